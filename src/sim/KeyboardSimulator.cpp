@@ -1,0 +1,303 @@
+#include "sim/KeyboardSimulator.h"
+
+#include "sim/SimFrame.h"
+
+#include <QMutexLocker>
+#include <algorithm>
+
+namespace {
+
+enum : uint8_t {
+    cmWriteMemory = 0x9C,
+    cmReadMemory = 0x9D,
+    cmDeviceInfo = 0x9E,
+    cmMode = 0x9F,
+    cmPlayNotes = 0xA0,
+    cmShortings = 0xA1,
+};
+
+// An answer carries at most 253 data bytes: its LEN byte counts command and error too.
+constexpr int MaxAnswerData = 253;
+// The firmware buffers one block per write command.
+constexpr int MaxWriteData = TKeyboardSimulator::BlockSize;
+
+bool IsBlank(const QByteArray& bytes) {
+    const auto allOf = [&](char value) {
+        return std::all_of(bytes.begin(), bytes.end(), [value](char c) { return c == value; });
+    };
+    return allOf('\0') || allOf('\xFF');
+}
+
+uint16_t Word(const QByteArray& bytes, qsizetype offset) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) |
+                                 static_cast<uint8_t>(bytes[offset + 1]) << 8);
+}
+
+// The layout image format a program version reads: 3.0 from 523 on, 2.8 from 512, else 1.3.
+int ImageFamily(uint16_t version) {
+    if (version >= 523)
+        return 3;
+    return version >= 512 ? 2 : 1;
+}
+
+QByteArray Error(uint8_t command, uint8_t code) {
+    return TSimFrame::BuildAnswer(command, code);
+}
+
+} // namespace
+
+TKeyboardSimulator::TKeyboardSimulator(std::shared_ptr<ISimClock> clock, TSimState state)
+    : clock_(clock ? std::move(clock) : std::make_shared<TSystemSimClock>()) {
+    SetState(state);
+}
+
+std::optional<QByteArray> TKeyboardSimulator::Exchange(const QByteArray& request) {
+    QMutexLocker lock(&mutex_);
+    ++requests_;
+    clock_->SleepMs(latencyMs_);
+    if (!plugged_ || silent_ || clock_->NowMs() < silentUntil_)
+        return std::nullopt;
+
+    QByteArray answer;
+    const std::optional<QByteArray> payload = TSimFrame::ParseRequest(request);
+    const uint8_t command = request.size() > 2 ? static_cast<uint8_t>(request[2]) : 0;
+    if (errorAnswers_ > 0) {
+        --errorAnswers_;
+        answer = Error(command, errorCode_);
+    } else if (!payload) {
+        answer = Error(command, seBadParameter);
+    } else {
+        answer = Answer(*payload);
+    }
+    if (damagedAnswers_ > 0) {
+        --damagedAnswers_;
+        answer.back() = static_cast<char>(answer.back() ^ 0x5A);
+    }
+    return answer;
+}
+
+QByteArray TKeyboardSimulator::Answer(const QByteArray& payload) {
+    const auto command = static_cast<uint8_t>(payload[0]);
+    const QByteArray params = payload.mid(1);
+    switch (command) {
+    case cmWriteMemory:
+        return WriteCommand(command, params);
+    case cmReadMemory:
+        return ReadCommand(command, params);
+    case cmDeviceInfo:
+        if (!params.isEmpty())
+            return Error(command, seBadParameter);
+        return TSimFrame::BuildAnswer(
+            command, seNone,
+            (appMode_ == smProgram ? state_.ProgramInfo : state_.LoaderInfo).ToAnswerData());
+    case cmMode:
+        return ModeCommand(command, params);
+    case cmPlayNotes:
+        // Three bytes a note: pitch, interval, volume.
+        if (params.size() % 3 != 0)
+            return Error(command, seBadParameter);
+        melodies_.append(params);
+        return TSimFrame::BuildAnswer(command, seNone);
+    case cmShortings: {
+        if (!params.isEmpty())
+            return Error(command, seBadParameter);
+        QByteArray bits;
+        bits.append(static_cast<char>(state_.ShortedRows & 0xFF));
+        bits.append(static_cast<char>(state_.ShortedRows >> 8));
+        bits.append(static_cast<char>(state_.ShortedColumns));
+        return TSimFrame::BuildAnswer(command, seNone, bits);
+    }
+    default:
+        return Error(command, seUnsupported);
+    }
+}
+
+QByteArray TKeyboardSimulator::ModeCommand(uint8_t command, const QByteArray& params) {
+    if (params.isEmpty())
+        return TSimFrame::BuildAnswer(command, seNone,
+                                      QByteArray(1, static_cast<char>(ModeByteLocked())));
+    const auto mode = static_cast<uint8_t>(params[0]);
+    if (params.size() > 1 || (mode & ~(LoaderBit | ProgramMemoryBit)) != 0)
+        return Error(command, seBadParameter);
+
+    const TSimAppMode wanted = (mode & LoaderBit) ? smLoader : smProgram;
+    const TSimDataMode dataMode = (mode & ProgramMemoryBit) ? sdProgram : sdData;
+    // The loader cannot start a damaged program: it accepts the command and stays.
+    if (wanted == appMode_ || (wanted == smProgram && !ProgramValidLocked()))
+        dataMode_ = dataMode;
+    else
+        Restart(wanted, dataMode);
+    return TSimFrame::BuildAnswer(command, seNone);
+}
+
+QByteArray TKeyboardSimulator::ReadCommand(uint8_t command, const QByteArray& params) const {
+    if (params.size() != 3)
+        return Error(command, seBadParameter);
+    const uint16_t address = Word(params, 0);
+    const int size = static_cast<uint8_t>(params[2]);
+    const QByteArray& memory = SelectedMemory();
+    if (size > MaxAnswerData || address + size > memory.size())
+        return Error(command, seBadParameter);
+    return TSimFrame::BuildAnswer(command, seNone, memory.mid(address, size));
+}
+
+QByteArray TKeyboardSimulator::WriteCommand(uint8_t command, const QByteArray& params) {
+    if (params.size() < 3 || params.size() - 2 > MaxWriteData)
+        return Error(command, seBadParameter);
+    // The firmware writes whole blocks: the host's page addresses 256*i + 1 land on 256*i.
+    const int address = Word(params, 0) / BlockSize * BlockSize;
+    const QByteArray data = params.mid(2);
+    QByteArray& memory = SelectedMemory();
+    if (address + data.size() > memory.size())
+        return Error(command, seBadParameter);
+    if (appMode_ == smProgram)
+        return Error(command, seBadState);
+    memory.replace(address, data.size(), data);
+    return TSimFrame::BuildAnswer(command, seNone);
+}
+
+QByteArray& TKeyboardSimulator::SelectedMemory() {
+    return dataMode_ == sdProgram ? state_.ProgramMemory : state_.LayoutMemory;
+}
+
+const QByteArray& TKeyboardSimulator::SelectedMemory() const {
+    return dataMode_ == sdProgram ? state_.ProgramMemory : state_.LayoutMemory;
+}
+
+void TKeyboardSimulator::Restart(TSimAppMode mode, TSimDataMode dataMode) {
+    appMode_ = mode;
+    dataMode_ = dataMode;
+    silentUntil_ = clock_->NowMs() + restartMs_;
+}
+
+bool TKeyboardSimulator::ProgramValidLocked() const {
+    return !IsBlank(state_.ProgramMemory);
+}
+
+bool TKeyboardSimulator::LayoutValidLocked() const {
+    const QByteArray& memory = state_.LayoutMemory;
+    if (IsBlank(memory.left(BlockSize)) || memory.size() < 2)
+        return false;
+    const uint16_t userData = Word(memory, 0);
+    if (userData + 2 > memory.size())
+        return false;
+    return ImageFamily(Word(memory, userData)) == ImageFamily(state_.ProgramInfo.Version());
+}
+
+uint8_t TKeyboardSimulator::ModeByteLocked() const {
+    uint8_t mode = 0;
+    if (ProgramValidLocked())
+        mode |= ProgramValidBit;
+    if (appMode_ == smLoader)
+        mode |= LoaderBit;
+    if (dataMode_ == sdProgram)
+        mode |= ProgramMemoryBit;
+    if (LayoutValidLocked())
+        mode |= LayoutValidBit;
+    return mode;
+}
+
+TSimState TKeyboardSimulator::State() const {
+    QMutexLocker lock(&mutex_);
+    return state_;
+}
+
+void TKeyboardSimulator::SetState(const TSimState& state) {
+    QMutexLocker lock(&mutex_);
+    state_ = state;
+    appMode_ = ProgramValidLocked() ? smProgram : smLoader;
+    dataMode_ = sdData;
+    silentUntil_ = 0;
+}
+
+void TKeyboardSimulator::SaveState(const QString& fileName) const {
+    TSimStateFile::Save(State(), fileName);
+}
+
+void TKeyboardSimulator::LoadState(const QString& fileName) {
+    SetState(TSimStateFile::Load(fileName));
+}
+
+TSimAppMode TKeyboardSimulator::AppMode() const {
+    QMutexLocker lock(&mutex_);
+    return appMode_;
+}
+
+TSimDataMode TKeyboardSimulator::DataMode() const {
+    QMutexLocker lock(&mutex_);
+    return dataMode_;
+}
+
+uint8_t TKeyboardSimulator::ModeByte() const {
+    QMutexLocker lock(&mutex_);
+    return ModeByteLocked();
+}
+
+bool TKeyboardSimulator::ProgramValid() const {
+    QMutexLocker lock(&mutex_);
+    return ProgramValidLocked();
+}
+
+bool TKeyboardSimulator::LayoutValid() const {
+    QMutexLocker lock(&mutex_);
+    return LayoutValidLocked();
+}
+
+void TKeyboardSimulator::SetRestartMs(int64_t ms) {
+    QMutexLocker lock(&mutex_);
+    restartMs_ = ms;
+}
+
+bool TKeyboardSimulator::Restarting() const {
+    QMutexLocker lock(&mutex_);
+    return clock_->NowMs() < silentUntil_;
+}
+
+QList<QByteArray> TKeyboardSimulator::Melodies() const {
+    QMutexLocker lock(&mutex_);
+    return melodies_;
+}
+
+int TKeyboardSimulator::RequestCount() const {
+    QMutexLocker lock(&mutex_);
+    return requests_;
+}
+
+void TKeyboardSimulator::DamageChecksums(int answers) {
+    QMutexLocker lock(&mutex_);
+    damagedAnswers_ = answers;
+}
+
+void TKeyboardSimulator::AnswerDeviceError(uint8_t code, int answers) {
+    QMutexLocker lock(&mutex_);
+    errorCode_ = code;
+    errorAnswers_ = answers;
+}
+
+void TKeyboardSimulator::SetSilent(bool silent) {
+    QMutexLocker lock(&mutex_);
+    silent_ = silent;
+}
+
+void TKeyboardSimulator::Unplug() {
+    QMutexLocker lock(&mutex_);
+    plugged_ = false;
+}
+
+void TKeyboardSimulator::PlugIn() {
+    QMutexLocker lock(&mutex_);
+    if (plugged_)
+        return;
+    plugged_ = true;
+    Restart(ProgramValidLocked() ? smProgram : smLoader, sdData);
+}
+
+bool TKeyboardSimulator::Plugged() const {
+    QMutexLocker lock(&mutex_);
+    return plugged_;
+}
+
+void TKeyboardSimulator::SetLatencyMs(int64_t ms) {
+    QMutexLocker lock(&mutex_);
+    latencyMs_ = ms;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "sim/SimClock.h"
+#include "sim/SimState.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <memory>
+#include <optional>
+
+enum TSimAppMode { smProgram, smLoader };
+enum TSimDataMode { sdData, sdProgram };
+
+// A keyboard as its firmware behaves on the wire: takes one request frame, answers one frame
+// or stays silent. Safe to share between threads.
+class TKeyboardSimulator {
+public:
+    // Mode byte bits as the firmware reports them.
+    static constexpr uint8_t ProgramValidBit = 0x01;
+    static constexpr uint8_t LoaderBit = 0x02;
+    static constexpr uint8_t ProgramMemoryBit = 0x10;
+    static constexpr uint8_t LayoutValidBit = 0x20;
+    static constexpr int BlockSize = 128;
+    static constexpr int DefaultRestartMs = 300;
+
+    explicit TKeyboardSimulator(std::shared_ptr<ISimClock> clock = nullptr,
+                                TSimState state = TSimState::Default());
+
+    // One exchange; none when the keyboard does not answer (restarting, silent, unplugged).
+    std::optional<QByteArray> Exchange(const QByteArray& request);
+
+    TSimState State() const;
+    // Takes a new state and restarts the keyboard with it, as after a power cycle.
+    void SetState(const TSimState& state);
+    void SaveState(const QString& fileName) const;
+    void LoadState(const QString& fileName);
+
+    TSimAppMode AppMode() const;
+    TSimDataMode DataMode() const;
+    uint8_t ModeByte() const;
+    bool ProgramValid() const;
+    bool LayoutValid() const;
+
+    // How long the keyboard stays silent after it changed its application or was plugged in.
+    void SetRestartMs(int64_t ms);
+    bool Restarting() const;
+
+    QList<QByteArray> Melodies() const;
+    // Requests received, answered or not.
+    int RequestCount() const;
+
+    // Faults.
+    void DamageChecksums(int answers);
+    void AnswerDeviceError(uint8_t code, int answers);
+    void SetSilent(bool silent);
+    void Unplug();
+    // Powers the keyboard up again: it boots into its program if it has a valid one.
+    void PlugIn();
+    bool Plugged() const;
+    void SetLatencyMs(int64_t ms);
+
+private:
+    QByteArray Answer(const QByteArray& payload);
+    QByteArray ModeCommand(uint8_t command, const QByteArray& params);
+    QByteArray ReadCommand(uint8_t command, const QByteArray& params) const;
+    QByteArray WriteCommand(uint8_t command, const QByteArray& params);
+    QByteArray& SelectedMemory();
+    const QByteArray& SelectedMemory() const;
+    void Restart(TSimAppMode mode, TSimDataMode dataMode);
+    bool LayoutValidLocked() const;
+    bool ProgramValidLocked() const;
+    uint8_t ModeByteLocked() const;
+
+    mutable QMutex mutex_;
+    std::shared_ptr<ISimClock> clock_;
+    TSimState state_;
+    TSimAppMode appMode_ = smProgram;
+    TSimDataMode dataMode_ = sdData;
+    int64_t restartMs_ = DefaultRestartMs;
+    int64_t silentUntil_ = 0;
+    QList<QByteArray> melodies_;
+    int requests_ = 0;
+    int damagedAnswers_ = 0;
+    int errorAnswers_ = 0;
+    uint8_t errorCode_ = 0;
+    bool silent_ = false;
+    bool plugged_ = true;
+    int64_t latencyMs_ = 0;
+};
