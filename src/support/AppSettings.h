@@ -1,0 +1,105 @@
+#pragma once
+
+#include "support/FontValue.h"
+#include "support/LogFile.h"
+
+#include <QList>
+#include <QString>
+#include <mutex>
+
+// The process-wide user preferences, kept in an INI file. Loading and saving never fail
+// their caller: problems are written to the log and the defaults stand in.
+class TAppSettings {
+public:
+    struct TMruEntry {
+        QString FileName;
+        int Filter = 0;
+        bool operator==(const TMruEntry&) const = default;
+    };
+
+    // ~/.config/tastix/tastix.ini (the user's configuration directory).
+    static QString DefaultFileName();
+
+    // Loads the file at once; `log` is the log the settings switch on and off.
+    explicit TAppSettings(QString fileName = DefaultFileName(),
+                          TLogFile& log = TLogFile::Instance());
+    TAppSettings(const TAppSettings&) = delete;
+    TAppSettings& operator=(const TAppSettings&) = delete;
+
+    static TAppSettings& Instance();
+
+    QString FileName() const;
+    void SetFileName(const QString& fileName);
+
+    // Back to the defaults (which also disables the log), then whatever the file holds.
+    void LoadSettings() noexcept;
+    // Writes every value and the recent files; false when the file could not be written.
+    bool SaveSettings() noexcept;
+
+    int DockPanelHeight() const;
+    void SetDockPanelHeight(int height);
+    bool MessageFormDocked() const;
+    void SetMessageFormDocked(bool docked);
+    QString DeviceName() const;
+    void SetDeviceName(const QString& name);
+    int KeyboardID() const;
+    void SetKeyboardID(int id);
+    bool SaveBeforeUpload() const;
+    void SetSaveBeforeUpload(bool save);
+    bool CheckUpdateOnLoad() const;
+    void SetCheckUpdateOnLoad(bool check);
+    int ViewMode() const;
+    void SetViewMode(int mode);
+    TFontValue Font() const;
+    void SetFont(const TFontValue& font);
+
+    // These two live in the log object; the settings only carry them to and from the file.
+    bool LogEnabled() const;
+    void SetLogEnabled(bool enabled);
+    QString LogFileName() const;
+    void SetLogFileName(const QString& fileName);
+    // What the settings dialog's defaults button restores.
+    bool DefaultLogEnabled() const { return false; }
+    QString DefaultLogFileName() const;
+
+    // The key grid's current layer, shared by all views while the program runs; not stored.
+    int CurrentLayer() const;
+    void SetCurrentLayer(int layer);
+    static constexpr int LayerCount = 4;
+
+    QList<TMruEntry> Mru() const;
+    void SetMru(const QList<TMruEntry>& entries);
+
+private:
+    static TFontValue DefaultFont();
+
+    struct TValues {
+        int DockPanelHeight = 0;
+        bool MessageFormDocked = false;
+        QString DeviceName = QStringLiteral("PS/2 keyboard by Morvena");
+        int KeyboardID = 1;
+        bool SaveBeforeUpload = false;
+        bool CheckUpdateOnLoad = true;
+        int ViewMode = 0;
+        TFontValue Font = DefaultFont();
+        QList<TMruEntry> Mru;
+    };
+
+    template <class T> T Get(T TValues::*member) const {
+        std::lock_guard lock(mutex_);
+        return values_.*member;
+    }
+    template <class T> void Set(T TValues::*member, const T& value) {
+        std::lock_guard lock(mutex_);
+        values_.*member = value;
+    }
+
+    void ReadFile();
+    void WriteFile();
+
+    TLogFile& log_;
+    mutable std::mutex mutex_;
+    QString fileName_;
+    TValues values_;
+    int currentLayer_ = 0;
+};
