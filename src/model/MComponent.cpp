@@ -78,6 +78,14 @@ QString TMComponent::GetPath() const {
     return path + caption;
 }
 
+int TMComponent::LayoutID() const {
+    for (const TMComponent* node = owner_; node; node = node->owner_) {
+        if (node->IsLayoutRoot())
+            return node->ID();
+    }
+    return 0;
+}
+
 TMComponent* TMComponent::FindByID(int id) {
     if (id_ == id)
         return this;

@@ -50,6 +50,11 @@ public:
     virtual void Replace(const QString& oldText, const QString& newText, int& count);
     virtual void Clear();
     virtual QString GetCaption() const { return caption_; }
+    // True only for a layout root, so that nodes below can name their layout without
+    // knowing the layout class.
+    virtual bool IsLayoutRoot() const { return false; }
+    // ID of the nearest layout root above this node, or 0 when there is none.
+    int LayoutID() const;
 
     static constexpr int MaxCheckErrors = 100;
 

@@ -1,0 +1,311 @@
+#include "model/ScanCodes.h"
+
+#include "model/CodeTable.h"
+#include "model/LogMessage.h"
+#include "support/Error.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using TOpenPresses = std::vector<const TScanCode*>;
+
+// The first open press of the key that element releases, or end().
+TOpenPresses::iterator FindPress(TOpenPresses& open, const TScanCode& element) {
+    return std::find_if(open.begin(), open.end(), [&element](const TScanCode* press) {
+        return press->ScanCode() == element.ScanCode();
+    });
+}
+
+// Pairs every release with the first open press of its key, raw codes aside. Calls
+// unmatched for each release that has no open press; returns the presses left open.
+template <class F> TOpenPresses MatchPresses(const TScanCodes& codes, F&& unmatched) {
+    TOpenPresses open;
+    for (int i = 0; i < codes.Count(); ++i) {
+        const TScanCode* element = codes.Items(i);
+        if (element->CodeType() == ctMake) {
+            open.push_back(element);
+        } else if (element->CodeType() == ctBreak) {
+            const auto press = FindPress(open, *element);
+            if (press != open.end())
+                open.erase(press);
+            else
+                unmatched(*element);
+        }
+    }
+    return open;
+}
+
+} // namespace
+
+void TScanCodes::Assign(const TScanCodes& source) {
+    if (&source == this)
+        return;
+    Clear();
+    AppendCopies(source);
+}
+
+void TScanCodes::AppendCopies(const TScanCodes& source) {
+    const int count = source.Count(); // fixed first: source may be this list
+    for (int i = 0; i < count; ++i)
+        AppendCopy(*source.Items(i));
+}
+
+TScanCode* TScanCodes::AppendCopy(const TScanCode& source) {
+    TScanCode* element = Add();
+    try {
+        element->Assign(source);
+    } catch (...) {
+        delete element;
+        throw;
+    }
+    return element;
+}
+
+QString TScanCodes::GetText() const {
+    QStringList tokens;
+    tokens.reserve(Count());
+    for (int i = 0; i < Count(); ++i)
+        tokens.append(Items(i)->GetText());
+    return tokens.join(u' ');
+}
+
+void TScanCodes::SetText(const QString& text) {
+    if (text == GetText())
+        return;
+    ValidateText(text);
+    ParseText(text);
+}
+
+void TScanCodes::ValidateText(const QString& text) const {
+    TScanCodes scratch;
+    scratch.SetMaxLength(maxLength_);
+    scratch.ParseText(text);
+}
+
+void TScanCodes::ParseText(const QString& text) {
+    Clear();
+    const QStringList tokens = text.split(u' ', Qt::SkipEmptyParts);
+    for (const QString& token : tokens)
+        AddToken(token);
+}
+
+void TScanCodes::AddToken(const QString& token) {
+    TCodeType kind;
+    if (token.startsWith(u'+'))
+        kind = ctMake;
+    else if (token.startsWith(u'-'))
+        kind = ctBreak;
+    else
+        throw EError(QStringLiteral("Invalid code, \"%1\"").arg(token));
+    AppendCopy(MergedCodeTable().FindByName(token.mid(1), kind));
+}
+
+QByteArray TScanCodes::GetBytes() const {
+    QByteArray bytes;
+    for (int i = 0; i < Count(); ++i)
+        bytes += Items(i)->Code();
+    return bytes;
+}
+
+void TScanCodes::AddBytes(const QByteArray& bytes) {
+    QByteArray rest = bytes;
+    TScanCode spare;
+    while (TakeCode(spare, rest))
+        AppendCopy(spare);
+}
+
+bool TScanCodes::TakeCode(TScanCode& element, QByteArray& rest) {
+    if (rest.isEmpty())
+        return false;
+    const TCodeTable& table = MergedCodeTable();
+    const qsizetype longest = std::min<qsizetype>(rest.size(), table.MaxCodeLength());
+    // Shortest match first: codes are decoded greedily from the left.
+    for (qsizetype length = 1; length <= longest; ++length) {
+        if (const TScanCode* entry = table.FindByCode(rest.first(length))) {
+            element.Assign(*entry);
+            rest.remove(0, length);
+            return true;
+        }
+    }
+    element.SetRaw(rest);
+    rest.clear();
+    return true;
+}
+
+void TScanCodes::AddWord(quint16 word) {
+    QByteArray bytes;
+    if (const auto high = static_cast<char>(word >> 8))
+        bytes.append(high);
+    if (const auto low = static_cast<char>(word & 0xFF))
+        bytes.append(low);
+    AddBytes(bytes);
+}
+
+void TScanCodes::AddRaw(const QByteArray& bytes) {
+    TScanCode* element = Add();
+    try {
+        element->SetRaw(bytes);
+    } catch (...) {
+        delete element;
+        throw;
+    }
+}
+
+void TScanCodes::TypeText(const QString& text) {
+    Clear();
+    const TCodeTable& table = MergedCodeTable();
+    for (const char32_t character : text.toUpper().toUcs4()) {
+        const QString name =
+            character == U' ' ? QStringLiteral("SPACE") : QString::fromUcs4(&character, 1);
+        const TScanCode& press = table.FindByName(name, ctMake);
+        const TScanCode& release = table.FindByName(name, ctBreak);
+        AppendCopy(press);
+        AppendCopy(release);
+    }
+}
+
+bool TScanCodes::IsBalanced() const {
+    TOpenPresses open;
+    for (int i = 0; i < Count(); ++i) {
+        const TScanCode* element = Items(i);
+        if (element->CodeType() == ctMake) {
+            if (FindPress(open, *element) != open.end())
+                return false; // pressed twice without a release
+            open.push_back(element);
+        } else if (element->CodeType() == ctBreak) {
+            const auto press = FindPress(open, *element);
+            if (press == open.end())
+                return false;
+            open.erase(press);
+        }
+    }
+    return open.empty();
+}
+
+QString TScanCodes::GetDisplayText() const {
+    const QString text = GetText();
+    if (text.isEmpty() || !IsBalanced())
+        return text;
+    TOpenPresses open;
+    QString display;
+    const TScanCode* next = nullptr;
+    for (int i = 0; i < Count(); ++i) {
+        const TScanCode* element = Items(i);
+        if (i + 1 < Count())
+            next = Items(i + 1);
+        switch (element->CodeType()) {
+        case ctRaw:
+            return text;
+        case ctMake:
+            open.push_back(element);
+            display += element->Text();
+            if (next && next->CodeType() == ctMake)
+                display += u'+';
+            break;
+        case ctBreak:
+            if (!open.empty()) {
+                if (element->Text() != open.back()->Text())
+                    return text; // released out of nesting order
+                open.pop_back();
+                if (open.empty())
+                    display += u' '; // one chord ends; the next starts after a blank
+            }
+            break;
+        }
+    }
+    while (display.endsWith(u' '))
+        display.chop(1);
+    return display;
+}
+
+TScanCode* TScanCodes::FindByScanCode(const QByteArray& scanCode) const {
+    for (int i = 0; i < Count(); ++i) {
+        if (Items(i)->ScanCode() == scanCode)
+            return Items(i);
+    }
+    return nullptr;
+}
+
+TScanCode* TScanCodes::FindByCode(const QByteArray& code) const {
+    for (int i = 0; i < Count(); ++i) {
+        if (Items(i)->Code() == code)
+            return Items(i);
+    }
+    return nullptr;
+}
+
+void TScanCodes::CheckLength(const QByteArray& newCode) const {
+    if (maxLength_ == 0)
+        return;
+    // The element being changed still counts with its current bytes.
+    if (maxLength_ < GetBytes().size() + newCode.size())
+        throw EError(QStringLiteral("Scancodes length must be less than %1 bytes").arg(maxLength_));
+}
+
+bool TScanCodes::CheckReleased(int& errorCount) const {
+    const TOpenPresses open = MatchPresses(*this, [](const TScanCode&) {});
+    for (const TScanCode* press : open) {
+        ++errorCount;
+        WriteMessage(QStringLiteral("%1 Scancode %2: No release scancode defined")
+                         .arg(CheckMessagePrefix(), press->GetText()));
+    }
+    return open.empty();
+}
+
+bool TScanCodes::CheckReleaseOrder(int& errorCount) const {
+    bool result = true;
+    MatchPresses(*this, [&](const TScanCode& release) {
+        ++errorCount;
+        WriteMessage(QStringLiteral("%1 Scancode %2: Release scancode is before press scancode")
+                         .arg(CheckMessagePrefix(), release.GetText()));
+        result = false;
+    });
+    return result;
+}
+
+bool TScanCodes::CheckSequence(int& errorCount) const {
+    if (!CheckReleased(errorCount))
+        return false;
+    return CheckReleaseOrder(errorCount);
+}
+
+int TScanCodes::OwnerID() const {
+    return Owner() ? Owner()->ID() : ID();
+}
+
+void TScanCodes::Find(const QString& text, int& count) {
+    if (text.isEmpty() || !GetText().contains(text, Qt::CaseInsensitive))
+        return;
+    ++count;
+    WriteMessage(QStringLiteral("%1. String %2 found").arg(GetPath(), text));
+}
+
+void TScanCodes::Replace(const QString& oldText, const QString& newText, int& count) {
+    if (oldText.isEmpty())
+        return;
+    const QString text = GetText();
+    if (!text.contains(oldText, Qt::CaseInsensitive))
+        return;
+    const QString replaced = QString(text).replace(oldText, newText, Qt::CaseInsensitive);
+    if (replaced == text)
+        return;
+    SetText(replaced);
+    ++count;
+    WriteMessage(QStringLiteral("%1. String %2 Replaced for %3").arg(GetPath(), oldText, newText));
+}
+
+void TScanCodes::Clear() {
+    DestroyChildren();
+    Modify();
+}
+
+void TScanCodes::WriteMessage(const QString& text) const {
+    TLogMessage::Instance().Write(text, LayoutID(), OwnerID());
+}
+
+QString TScanCodes::CheckMessagePrefix() const {
+    const QString path = GetPath();
+    return path.isEmpty() ? path : path + QStringLiteral(". ");
+}

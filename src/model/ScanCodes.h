@@ -1,0 +1,82 @@
+#pragma once
+
+#include "model/ScanCode.h"
+
+// A scan-code sequence: what a key, a reader track, a key lock position, a wheel action or
+// an iButton sends. Text form "+LShift +A -A -LShift", byte form the concatenated codes.
+// Names and bytes are looked up in the merged code table (model/CodeTable.h).
+class TScanCodes : public TMComponent {
+public:
+    static constexpr int DefaultMaxLength = 255;
+
+    explicit TScanCodes(TMComponent* owner = nullptr) : TMComponent(owner) {}
+
+    // Largest total byte length of the codes; 0 means no limit.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
+
+    TScanCode* Items(int index) const { return static_cast<TScanCode*>(TMComponent::Items(index)); }
+    TScanCode* Add() { return new TScanCode(this); }
+    bool IsEmpty() const { return Count() == 0; }
+    void Assign(const TScanCodes& source);
+    void AppendCopies(const TScanCodes& source);
+    // Appends a copy of one element; nothing is appended when the copy fails.
+    TScanCode* AppendCopy(const TScanCode& source);
+
+    QString GetText() const;
+    // Replaces the elements by the parsed text; an invalid text leaves the list unchanged.
+    void SetText(const QString& text);
+    void ValidateText(const QString& text) const;
+    void ParseText(const QString& text);
+    void AddToken(const QString& token);
+
+    QByteArray GetBytes() const;
+    void AddBytes(const QByteArray& bytes);
+    // Decodes the shortest known code at the start of rest into element, or all of rest as
+    // raw bytes when no code starts there. Returns false when rest is empty.
+    static bool TakeCode(TScanCode& element, QByteArray& rest);
+    void AddWord(quint16 word);
+    void AddRaw(const QByteArray& bytes);
+
+    // Types the characters of text as key presses and releases (no shift codes).
+    void TypeText(const QString& text);
+
+    bool IsBalanced() const;
+    // Compact form for key captions ("LShift+A"), or the text form when it has none.
+    QString GetDisplayText() const;
+
+    TScanCode* FindByScanCode(const QByteArray& scanCode) const;
+    TScanCode* FindByCode(const QByteArray& code) const;
+
+    void CheckLength(const QByteArray& newCode) const;
+    bool CheckReleased(int& errorCount) const;
+    bool CheckReleaseOrder(int& errorCount) const;
+    bool CheckSequence(int& errorCount) const;
+
+    // The element named in messages: the list's owner, or the list itself without one.
+    int OwnerID() const;
+
+    void Find(const QString& text, int& count) override;
+    void Replace(const QString& oldText, const QString& newText, int& count) override;
+    void Clear() override;
+
+private:
+    void WriteMessage(const QString& text) const;
+    QString CheckMessagePrefix() const;
+
+    int maxLength_ = DefaultMaxLength;
+};
+
+// A key's press codes: checked for releases that come before their press.
+class TPressCodes : public TScanCodes {
+public:
+    using TScanCodes::TScanCodes;
+    bool Check(int& errorCount) override { return CheckReleaseOrder(errorCount); }
+};
+
+// A key's release codes: checked for presses that are never released.
+class TReleaseCodes : public TScanCodes {
+public:
+    using TScanCodes::TScanCodes;
+    bool Check(int& errorCount) override { return CheckReleased(errorCount); }
+};
