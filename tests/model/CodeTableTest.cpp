@@ -4,6 +4,7 @@
 #include "support/Error.h"
 #include "support/HexText.h"
 
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,4 +205,23 @@ TEST(CodeTable, FindByMessageFollowsFlags) {
     EXPECT_EQ(unknown->ScanCode(), Hex("7F"));
     EXPECT_EQ(unknown->CodeType(), ctBreak);
     EXPECT_EQ(unknown->Text(), QStringLiteral("7F"));
+}
+
+// The worker thread decodes layouts while the GUI thread parses key texts.
+TEST(CodeTable, MergedTableServesThreadsAtOnce) {
+    const auto work = [] {
+        for (int i = 0; i < 200; ++i) {
+            TScanCodes codes;
+            codes.SetText(QStringLiteral("+LShift +A -A -LShift +PrintScrn"));
+            TScanCodes decoded;
+            decoded.AddBytes(codes.GetBytes());
+            if (decoded.GetText() != codes.GetText())
+                return false;
+        }
+        return true;
+    };
+    auto worker = std::async(std::launch::async, work);
+    const bool here = work();
+    EXPECT_TRUE(here);
+    EXPECT_TRUE(worker.get());
 }
