@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+struct _xmlDoc;
+
+// The libxml2 side of the XML wrapper: reading bytes into a document safely and writing a
+// document out in the encoding of the program's files.
+namespace XmlDocument {
+
+struct TDocDeleter {
+    void operator()(_xmlDoc* doc) const;
+};
+using TDocPtr = std::unique_ptr<_xmlDoc, TDocDeleter>;
+
+// Inputs beyond these limits are refused before they can exhaust memory.
+constexpr qint64 MaxSize = 32 * 1024 * 1024;
+constexpr int MaxNodes = 1000000;
+
+// Thrown by Read with the reason text, which the caller wraps in its own message.
+struct EReadFailure {
+    QString reason;
+};
+
+// A document with the given root element.
+TDocPtr Create(const QString& rootName);
+// Parses the bytes: the declared encoding is honoured unless one is forced; no network,
+// no DTD loading, no entity substitution. Whitespace-only text is removed.
+TDocPtr Read(const QByteArray& bytes, const char* forcedEncoding = nullptr);
+// The document in Windows-1251 behind its declaration; characters that code page lacks
+// become numeric character references. With lineBreaks, every two adjacent tags are
+// separated by CR LF and so are the declaration and the top-level nodes.
+QByteArray Write(_xmlDoc* doc, bool lineBreaks);
+// The document as Unicode text (its declaration then names UTF-8).
+QString WriteText(_xmlDoc* doc);
+
+} // namespace XmlDocument

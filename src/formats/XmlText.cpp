@@ -1,0 +1,43 @@
+#include "formats/XmlText.h"
+
+#include "support/Error.h"
+
+#include <libxml/tree.h>
+
+namespace XmlText {
+
+QByteArray ToUtf8(const QString& text) {
+    return text.toUtf8();
+}
+
+QString FromUtf8(const unsigned char* text) {
+    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+}
+
+void CheckName(const QString& name) {
+    const QByteArray utf8 = ToUtf8(name);
+    if (name.isEmpty() || xmlValidateName(reinterpret_cast<const xmlChar*>(utf8.constData()), 0))
+        throw EError(QStringLiteral("Invalid XML name \"%1\"").arg(name));
+}
+
+static bool IsXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void CheckText(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        if (!IsXmlChar(c))
+            throw EError(QStringLiteral("The character U+%1 cannot be stored in an XML file")
+                             .arg(QString::number(static_cast<uint>(c), 16)
+                                      .toUpper()
+                                      .rightJustified(4, QLatin1Char('0'))));
+    }
+}
+
+} // namespace XmlText

@@ -1,0 +1,358 @@
+#include "formats/XmlParser.h"
+
+#include "support/Error.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+QString Str(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// As std::string, which failure messages print readably.
+std::string ReadFile(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll().toStdString();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The message of the EError that the call raises, or an empty string.
+template <typename F> QString ErrorOf(F&& call) {
+    try {
+        call();
+    } catch (const EError& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+class XmlParserFile : public testing::Test {
+protected:
+    QString Path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
+
+    TXmlParser parser_;
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST(XmlParser, StartsWithAnEmptyRootElement) {
+    TXmlParser parser;
+    EXPECT_EQ(parser.Root()->Name(), QStringLiteral("root"));
+    EXPECT_EQ(parser.Root()->Count(), 0);
+    EXPECT_EQ(parser.SaveToString(),
+              QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root/>\n"));
+}
+
+TEST_F(XmlParserFile, SavesTheExactBytesWithALineBreakBetweenTags) {
+    parser_.Clear();
+    parser_.NewDocument(QStringLiteral("Layout"));
+    TXmlItem* parameters = parser_.Root()->Add(QStringLiteral("Parameters"));
+    parameters->Params().SetValues(QStringLiteral("Version"), QStringLiteral("2"));
+    parameters->Params().SetValues(QStringLiteral("KeyboardID"), QStringLiteral("1"));
+    parameters->Params().SetValues(QStringLiteral("Version"), QStringLiteral("3"));
+    TXmlItem* keys = parser_.Root()->Add(QStringLiteral("Keys"));
+    keys->Add(QStringLiteral("Key"))->SetText(Str("Привет"));
+    keys->Add(QStringLiteral("Key"))->Params().SetValues(QStringLiteral("Caption"), Str("中"));
+
+    parser_.SaveToFile(Path("layout.xml"));
+
+    // Attributes stay in first-written order; Cyrillic is stored as Windows-1251 bytes and
+    // a character outside that code page as a character reference.
+    EXPECT_EQ(ReadFile(Path("layout.xml")),
+              std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                          "<Layout>\r\n"
+                          "<Parameters Version=\"3\" KeyboardID=\"1\"/>\r\n"
+                          "<Keys>\r\n"
+                          "<Key>\xCF\xF0\xE8\xE2\xE5\xF2</Key>\r\n"
+                          "<Key Caption=\"&#x4E2D;\"/>\r\n"
+                          "</Keys>\r\n"
+                          "</Layout>\r\n"));
+    // The stream form is the serialiser's alone.
+    EXPECT_FALSE(parser_.SaveToString().contains("\r\n"));
+    EXPECT_TRUE(parser_.SaveToString().contains("<Layout><Parameters"));
+}
+
+// Every value goes through a file, the byte string and the Unicode text and comes back.
+class XmlRoundTrip : public testing::TestWithParam<const char*> {};
+
+TEST_P(XmlRoundTrip, TextAndAttributesComeBackUnchanged) {
+    const QString value = Str(GetParam());
+    TXmlParser writer;
+    writer.NewDocument(QStringLiteral("Layout"));
+    TXmlItem* key = writer.Root()->Add(QStringLiteral("Key"));
+    key->SetText(value);
+    key->Params().SetValues(QStringLiteral("Caption"), value);
+    writer.Root()->Add(QStringLiteral("Next"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("round.xml"));
+    writer.SaveToFile(path);
+    TXmlParser fromFile, fromString, fromText;
+    fromFile.LoadFromFile(path);
+    fromString.LoadFromString(writer.SaveToString());
+    fromText.LoadFromText(writer.SaveToText());
+
+    for (TXmlParser* reader : {&fromFile, &fromString, &fromText}) {
+        ASSERT_EQ(reader->Root()->Count(), 2);
+        EXPECT_EQ(reader->Root()->Items(0)->Text(), value);
+        EXPECT_EQ(reader->Root()->Items(0)->Params().Values(QStringLiteral("Caption")), value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, XmlRoundTrip,
+                         testing::Values("Привет, мир! Ёё №", "中文键", "Enter 😀 ok", "a<b>&c\"d'e",
+                                         "><", "<!--x--><![CDATA[y]]>", " leading and trailing ",
+                                         "line1\r\nline2\ttab\rcr", "€ ‰ « »", "Zürich ÿ"));
+
+TEST(XmlParser, RefusesTextThatNoXmlFileCanHold) {
+    TXmlParser parser;
+    parser.Root()->SetText(QStringLiteral("kept"));
+    EXPECT_EQ(ErrorOf([&] { parser.Root()->SetText(Str("a\x01")); }),
+              QStringLiteral("The character U+0001 cannot be stored in an XML file"));
+    EXPECT_FALSE(ErrorOf([&] {
+                     parser.Root()->Params().SetValues(QStringLiteral("A"), QString(QChar(0xD83D)));
+                 }).isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { parser.Root()->Add(QStringLiteral("1bad name")); }).isEmpty());
+    EXPECT_EQ(parser.Root()->Text(), QStringLiteral("kept"));
+    EXPECT_EQ(parser.Root()->Count(), 0);
+}
+
+struct EncodedDoc {
+    const char* name;
+    QByteArray bytes;
+    const char* text; // UTF-8
+};
+
+class XmlDeclaredEncoding : public testing::TestWithParam<EncodedDoc> {};
+
+TEST_P(XmlDeclaredEncoding, IsHonouredOnReading) {
+    TXmlParser parser;
+    parser.LoadFromString(GetParam().bytes);
+    EXPECT_EQ(parser.Root()->Text(), Str(GetParam().text));
+    EXPECT_EQ(parser.Root()->Params().Values(QStringLiteral("a")), Str(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, XmlDeclaredEncoding,
+    testing::Values(
+        EncodedDoc{"utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a=\"Привет\">Привет</r>",
+                   "Привет"},
+        EncodedDoc{"undeclared", "<r a=\"Привет\">Привет</r>", "Привет"},
+        EncodedDoc{"cp1251",
+                   "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+                   "<r a=\"\xCF\xF0\xE8\xE2\xE5\xF2\">\xCF\xF0\xE8\xE2\xE5\xF2</r>",
+                   "Привет"},
+        EncodedDoc{"latin1",
+                   "<?xml version='1.0' encoding='ISO-8859-1'?><r a=\"caf\xE9\">caf\xE9</r>",
+                   "café"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlParser, DropsWhitespaceOnlyTextAndKeepsEveryOtherNode) {
+    TXmlParser parser;
+    parser.LoadFromString(
+        "<Layout>\r\n  <Keys>\n\t</Keys>\n  text <!-- note --> <Key>A<b>B</b></Key>\n"
+        "  <![CDATA[ ]]></Layout>");
+    TXmlItem* root = parser.Root();
+    ASSERT_EQ(root->Count(), 5);
+    QStringList names;
+    for (int i = 0; i < root->Count(); ++i)
+        names << root->Items(i)->Name();
+    EXPECT_EQ(names, QStringList({QStringLiteral("Keys"), QStringLiteral("#text"),
+                                  QStringLiteral("#comment"), QStringLiteral("Key"),
+                                  QStringLiteral("#cdata-section")}));
+    EXPECT_EQ(root->Items(0)->Count(), 0);
+    EXPECT_EQ(root->Items(1)->Text(), QStringLiteral("\n  text "));
+    EXPECT_EQ(root->Items(2)->Text(), QStringLiteral(" note "));
+    // Element text joins every descendant text; comments do not count.
+    EXPECT_EQ(root->Text(), QStringLiteral("\n  text AB "));
+    EXPECT_EQ(root->Find(QStringLiteral("key")), root->Items(3));
+    EXPECT_EQ(root->Find(QStringLiteral("#missing")), nullptr);
+}
+
+TEST(XmlParser, FindsNamesIgnoringCaseButAttributesExactly) {
+    TXmlParser parser;
+    parser.LoadFromString(Str("<key Vesion=\"5\" Empty=\"\"><Key/><Раскладка/></key>").toUtf8());
+    TXmlItem* root = parser.Root();
+    // The item itself matches before any child.
+    EXPECT_EQ(root->Find(QStringLiteral("Key")), root);
+    EXPECT_EQ(root->Find(Str("РАСКЛАДКА")), root->Items(1));
+    EXPECT_TRUE(root->Items(1)->NameIs(Str("раскладка")));
+    EXPECT_EQ(root->Params().Values(QStringLiteral("Vesion")), QStringLiteral("5"));
+    EXPECT_EQ(root->Params().Values(QStringLiteral("vesion")), QString());
+    EXPECT_EQ(root->Params().Values(QStringLiteral("Empty")),
+              root->Params().Values(QStringLiteral("None")));
+}
+
+TEST(XmlParser, SetTextReplacesTheChildItems) {
+    TXmlParser parser;
+    parser.LoadFromString("<r><a/><b>x</b></r>");
+    parser.Root()->SetText(QStringLiteral("plain"));
+    ASSERT_EQ(parser.Root()->Count(), 0);
+    EXPECT_EQ(parser.SaveToString(),
+              QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<r>plain</r>\n"));
+}
+
+TEST(XmlParser, EmptyStringKeepsThePreviousDocument) {
+    TXmlParser parser;
+    parser.LoadFromString("<Layout><Keys/></Layout>");
+    parser.LoadFromString({});
+    parser.LoadFromText({});
+    EXPECT_EQ(parser.Root()->Name(), QStringLiteral("Layout"));
+    EXPECT_EQ(parser.Root()->Count(), 1);
+}
+
+TEST_F(XmlParserFile, ReportsUnreadableInputWithTheReasonAndKeepsTheOldTree) {
+    parser_.LoadFromString("<Layout><Keys/></Layout>");
+
+    WriteFile(Path("bad.xml"), "<Layout>\n<Keys>\n</Layout>");
+    const QString badFile = ErrorOf([&] { parser_.LoadFromFile(Path("bad.xml")); });
+    EXPECT_TRUE(badFile.startsWith(QStringLiteral("File read error %1.\r\n").arg(Path("bad.xml"))))
+        << badFile.toStdString();
+    EXPECT_TRUE(badFile.contains(QStringLiteral("Opening and ending tag mismatch")));
+    EXPECT_TRUE(badFile.contains(QStringLiteral("(line 3")));
+
+    const QString missing = ErrorOf([&] { parser_.LoadFromFile(Path("missing.xml")); });
+    EXPECT_TRUE(
+        missing.startsWith(QStringLiteral("File read error %1.\r\n").arg(Path("missing.xml"))));
+    EXPECT_TRUE(missing.contains(QStringLiteral("No such file")));
+
+    const QString notXml = ErrorOf([&] { parser_.LoadFromString("PK\x03\x04 binary"); });
+    EXPECT_TRUE(notXml.startsWith(QStringLiteral("Xml document read error\r\n")))
+        << notXml.toStdString();
+    EXPECT_TRUE(notXml.contains(QStringLiteral("Start tag expected")));
+
+    QBuffer stream;
+    stream.setData("<a></b>");
+    stream.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(ErrorOf([&] {
+                    parser_.LoadFromStream(stream);
+                }).startsWith(QStringLiteral("Xml document read error\r\n")));
+
+    EXPECT_TRUE(ErrorOf([&] {
+                    parser_.LoadFromString("<?xml version=\"1.0\" encoding=\"x-nope\"?><a/>");
+                }).contains(QStringLiteral("x-nope")));
+
+    EXPECT_EQ(parser_.Root()->Name(), QStringLiteral("Layout"));
+    ASSERT_EQ(parser_.Root()->Count(), 1);
+    EXPECT_EQ(parser_.Root()->Items(0)->Name(), QStringLiteral("Keys"));
+}
+
+TEST_F(XmlParserFile, NeitherExpandsEntitiesNorLoadsOutsideFiles) {
+    WriteFile(Path("secret.txt"), "TOPSECRET");
+    WriteFile(Path("outer.dtd"), "<!ATTLIST r leak CDATA \"TOPSECRET\">");
+    const QByteArray secretUrl = QUrl::fromLocalFile(Path("secret.txt")).toEncoded();
+    const QByteArray dtdUrl = QUrl::fromLocalFile(Path("outer.dtd")).toEncoded();
+    const QByteArray documents[] = {
+        "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + secretUrl + "\">]><r a=\"1\">&x;</r>",
+        "<!DOCTYPE r SYSTEM \"" + dtdUrl + "\"><r>text</r>",
+        "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + dtdUrl + "\"> %p;]><r>text</r>",
+        "<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/r.dtd\"><r>text</r>",
+    };
+    for (const QByteArray& document : documents) {
+        SCOPED_TRACE(document.toStdString());
+        TXmlParser parser;
+        try {
+            parser.LoadFromString(document);
+        } catch (const EError&) {
+            continue; // refusing the document is as good as not reading the file
+        }
+        EXPECT_FALSE(parser.Root()->Text().contains(QStringLiteral("TOPSECRET")));
+        EXPECT_EQ(parser.Root()->Params().Values(QStringLiteral("leak")), QString());
+        EXPECT_FALSE(parser.SaveToString().contains("TOPSECRET"));
+    }
+}
+
+TEST(XmlParser, RefusesExponentialEntitiesCleanly) {
+    QByteArray document = "<!DOCTYPE r [<!ENTITY e0 \"lol\">";
+    for (int i = 1; i < 10; ++i) {
+        document += "<!ENTITY e" + QByteArray::number(i) + " \"" +
+                    ("&e" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    }
+    document += "]><r a=\"&e9;\">&e9;</r>";
+    TXmlParser parser;
+    try {
+        parser.LoadFromString(document);
+        EXPECT_LT(parser.Root()->Text().size(), 1000);
+        EXPECT_LT(parser.Root()->Params().Values(QStringLiteral("a")).size(), 1000);
+    } catch (const EError& error) {
+        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Xml document read error\r\n")));
+    }
+}
+
+TEST(XmlParser, RefusesHugeAndDeeplyNestedDocuments) {
+    struct Case {
+        QByteArray document;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"<r>" + QByteArray(33 * 1024 * 1024, 'a') + "</r>",
+         QStringLiteral("The document is larger than 32 MB")},
+        {QByteArray("<a>").repeated(100000), QStringLiteral("Excessive depth in document: 256")},
+        {"<r>" + QByteArray("<a/>").repeated(1000001) + "</r>",
+         QStringLiteral("The document has more than 1000000 nodes")},
+    };
+    for (const Case& c : cases) {
+        TXmlParser parser;
+        const QString message = ErrorOf([&] { parser.LoadFromString(c.document); });
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Xml document read error\r\n") + c.reason))
+            << message.left(200).toStdString();
+        EXPECT_EQ(parser.Root()->Name(), QStringLiteral("root"));
+    }
+}
+
+TEST_F(XmlParserFile, RefusesAHugeFileBeforeReadingIt) {
+    QFile file(Path("huge.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.resize(33 * 1024 * 1024); // sparse: no need to fill it
+    file.close();
+    EXPECT_EQ(ErrorOf([&] { parser_.LoadFromFile(Path("huge.xml")); }),
+              QStringLiteral("File read error %1.\r\nThe file is larger than 32 MB")
+                  .arg(Path("huge.xml")));
+}
+
+TEST_F(XmlParserFile, SaveBreaksLinesOnlyBetweenTags) {
+    parser_.LoadFromString("<!--top--><r><!--a><b--><x/><?pi a><b?><![CDATA[c><d]]></r>");
+    parser_.SaveToFile(Path("c.xml"));
+    EXPECT_EQ(
+        ReadFile(Path("c.xml")),
+        std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<!--top-->\r\n<r>\r\n"
+                    "<!--a><b-->\r\n<x/>\r\n<?pi a><b?>\r\n<![CDATA[c><d]]>\r\n</r>\r\n"));
+}
+
+TEST_F(XmlParserFile, AFailedSaveLeavesTheOldFileIntact) {
+    const QString path = Path("layout.xml");
+    WriteFile(path, "old content");
+    parser_.Root()->SetText(QString(64 * 1024, QLatin1Char('x')));
+
+    // A file size limit makes the write fail even for root, who ignores permissions.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString message = ErrorOf([&] { parser_.SaveToFile(path); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_TRUE(message.startsWith(QStringLiteral("File write error %1.\r\n").arg(path)))
+        << message.toStdString();
+    EXPECT_EQ(ReadFile(path), "old content");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList(QStringLiteral("layout.xml")));
+
+    EXPECT_FALSE(ErrorOf([&] { parser_.SaveToFile(Path("no/such/dir/x.xml")); }).isEmpty());
+}
