@@ -55,8 +55,10 @@ std::optional<QByteArray> TKeyboardSimulator::Exchange(const QByteArray& request
     QMutexLocker lock(&mutex_);
     ++requests_;
     clock_->SleepMs(latencyMs_);
-    if (!plugged_ || silent_ || clock_->NowMs() < silentUntil_)
+    if (!plugged_ || silent_ || clock_->NowMs() < silentUntil_) {
+        clock_->SleepMs(noAnswerMs_);
         return std::nullopt;
+    }
 
     QByteArray answer;
     const std::optional<QByteArray> payload = TSimFrame::ParseRequest(request);
@@ -300,4 +302,9 @@ bool TKeyboardSimulator::Plugged() const {
 void TKeyboardSimulator::SetLatencyMs(int64_t ms) {
     QMutexLocker lock(&mutex_);
     latencyMs_ = ms;
+}
+
+void TKeyboardSimulator::SetNoAnswerMs(int64_t ms) {
+    QMutexLocker lock(&mutex_);
+    noAnswerMs_ = ms;
 }

@@ -59,6 +59,9 @@ public:
     void PlugIn();
     bool Plugged() const;
     void SetLatencyMs(int64_t ms);
+    // How long a request waits in vain when the keyboard does not answer (a transport's
+    // time-out); 0 gives up at once, as a USB keyboard that has gone away does.
+    void SetNoAnswerMs(int64_t ms);
 
 private:
     QByteArray Answer(const QByteArray& payload);
@@ -87,4 +90,5 @@ private:
     bool silent_ = false;
     bool plugged_ = true;
     int64_t latencyMs_ = 0;
+    int64_t noAnswerMs_ = 0;
 };

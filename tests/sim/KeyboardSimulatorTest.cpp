@@ -269,12 +269,15 @@ TEST_F(KeyboardSimulator, SilenceAndUnplugging) {
     EXPECT_EQ(sim.RequestCount(), 6);
 }
 
-TEST_F(KeyboardSimulator, TakesItsLatencyOnEveryExchange) {
+TEST_F(KeyboardSimulator, TakesItsLatencyOnEveryExchangeAndTheTimeOutWhenSilent) {
     sim.SetLatencyMs(25);
-    const int64_t start = clock->NowMs();
+    sim.SetNoAnswerMs(200);
     Send(RequestFor(Bytes({0x9F})));
     Send(RequestFor(Bytes({0x9E})));
-    EXPECT_EQ(clock->NowMs() - start, 50);
+    EXPECT_EQ(clock->NowMs(), 50);
+    sim.SetSilent(true);
+    EXPECT_FALSE(sim.Exchange(RequestFor(Bytes({0x9F}))).has_value());
+    EXPECT_EQ(clock->NowMs(), 275);
 }
 
 } // namespace
