@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keyboards/OwnedList.h"
+#include "model/OwnedList.h"
 
 // One key position of a keyboard model. Top and Left count grid rows and columns from 1
 // (row and column 0 are the grid's headers); LogicalNumber becomes the key's number.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "keyboards/KeyDefs.h"
-#include "keyboards/KeyboardParams.h"
-#include "keyboards/OwnedList.h"
+#include "model/KeyDefs.h"
+#include "model/KeyboardParams.h"
+#include "model/OwnedList.h"
 
 #include <QString>
 

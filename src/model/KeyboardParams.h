@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keyboards/OwnedList.h"
+#include "model/OwnedList.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "keyboards/Keyboards.h"
+#include "model/Keyboards.h"
 
 #include "support/Error.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "keyboards/Keyboard.h"
-#include "keyboards/OwnedList.h"
+#include "model/Keyboard.h"
+#include "model/OwnedList.h"
 
 // The keyboard model definitions, in the order they were read. Layouts refer to the
 // definitions in this list, so it keeps them for its whole life.
