@@ -3,6 +3,8 @@
 #include "formats/XmlText.h"
 #include "support/Error.h"
 
+#include <algorithm>
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 #include <mutex>
@@ -151,25 +153,103 @@ QByteArray BreakLines(const QByteArray& in) {
     return out;
 }
 
+// One node as the serialiser writes it in the given encoding.
+QByteArray Dump(xmlNodePtr node, const char* encoding) {
+    QByteArray out;
+    xmlSaveCtxtPtr save = xmlSaveToIO(AppendToBuffer, nullptr, &out, encoding, XML_SAVE_NO_DECL);
+    if (!save)
+        throw EError(QStringLiteral("Cannot write the XML document in the %1 encoding")
+                         .arg(QLatin1String(encoding)));
+    const bool written = xmlSaveTree(save, node) >= 0;
+    if (xmlSaveClose(save) < 0 || !written)
+        throw EError(QStringLiteral("Cannot write the XML document"));
+    return out;
+}
+
+// Whether UTF-8 text survives the file encoding as it is: the serialiser puts character
+// references in place of other characters, and only text and attribute values can take
+// them.
+bool Encodable(QByteArrayView utf8) {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; }))
+        return true;
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(FileEncoding);
+    if (!handler)
+        return false;
+    xmlBufferPtr in = xmlBufferCreate();
+    xmlBufferPtr encoded = xmlBufferCreate();
+    xmlBufferPtr decoded = xmlBufferCreate();
+    xmlBufferAdd(in, reinterpret_cast<const xmlChar*>(utf8.data()), static_cast<int>(utf8.size()));
+    const bool same = xmlCharEncOutFunc(handler, encoded, in) >= 0 &&
+                      xmlCharEncInFunc(handler, decoded, encoded) >= 0 &&
+                      QByteArrayView(reinterpret_cast<const char*>(xmlBufferContent(decoded)),
+                                     xmlBufferLength(decoded)) == utf8;
+    xmlBufferFree(in);
+    xmlBufferFree(encoded);
+    xmlBufferFree(decoded);
+    xmlCharEncCloseFunc(handler);
+    return same;
+}
+
+void CheckEncodable(QByteArrayView utf8) {
+    if (!Encodable(utf8)) {
+        throw EError(QStringLiteral("\"%1\" cannot be written to an XML file in the %2 encoding")
+                         .arg(QString::fromUtf8(utf8).left(40), QLatin1String(FileEncoding)));
+    }
+}
+
+void CheckEncodable(const xmlChar* text) {
+    if (text)
+        CheckEncodable(QByteArrayView(reinterpret_cast<const char*>(text)));
+}
+
+// Refuses a document the file encoding cannot carry (a name, comment, instruction or CDATA
+// section with characters outside it) rather than writing a file that reads back changed.
+void CheckWritable(xmlNodePtr node) {
+    switch (node->type) {
+    case XML_ELEMENT_NODE:
+        CheckEncodable(node->name);
+        for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next)
+            CheckEncodable(ns->prefix);
+        for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
+            CheckEncodable(attr->name);
+            for (xmlNodePtr value = attr->children; value; value = value->next) {
+                if (value->type == XML_ENTITY_REF_NODE)
+                    CheckEncodable(value->name);
+            }
+        }
+        break;
+    case XML_PI_NODE:
+        CheckEncodable(node->name);
+        CheckEncodable(node->content);
+        break;
+    case XML_COMMENT_NODE:
+    case XML_CDATA_SECTION_NODE:
+        CheckEncodable(node->content);
+        break;
+    case XML_ENTITY_REF_NODE:
+        CheckEncodable(node->name);
+        return; // its children belong to the entity declaration
+    case XML_DTD_NODE:
+        CheckEncodable(Dump(node, "UTF-8"));
+        return;
+    default:
+        break;
+    }
+    for (xmlNodePtr child = node->children; child; child = child->next)
+        CheckWritable(child);
+}
+
 QByteArray Serialise(xmlDocPtr doc, const char* encoding, bool lineBreaks) {
     const QByteArray separator = lineBreaks ? "\r\n" : "\n";
     QByteArray out =
         QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>" + separator;
-    QByteArray chunk;
-    xmlSaveCtxtPtr save = xmlSaveToIO(AppendToBuffer, nullptr, &chunk, encoding, XML_SAVE_NO_DECL);
-    if (!save)
-        throw EError(QStringLiteral("Cannot write the XML document in the %1 encoding")
-                         .arg(QLatin1String(encoding)));
     for (xmlNodePtr node = doc->children; node; node = node->next) {
-        chunk.clear();
-        if (xmlSaveTree(save, node) < 0 || xmlSaveFlush(save) < 0) {
-            xmlSaveClose(save);
-            throw EError(QStringLiteral("Cannot write the XML document"));
-        }
+        if (encoding == FileEncoding)
+            CheckWritable(node);
+        const QByteArray chunk = Dump(node, encoding);
         out += lineBreaks && node->type == XML_ELEMENT_NODE ? BreakLines(chunk) : chunk;
         out += separator;
     }
-    xmlSaveClose(save);
     return out;
 }
 

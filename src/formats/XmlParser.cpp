@@ -90,8 +90,12 @@ QString TXmlParser::SaveToText() const {
     return XmlDocument::WriteText(doc_.get());
 }
 
+QByteArray TXmlParser::FileBytes() const {
+    return XmlDocument::Write(doc_.get(), true);
+}
+
 void TXmlParser::SaveToFile(const QString& fileName) const {
-    const QByteArray data = XmlDocument::Write(doc_.get(), true);
+    const QByteArray data = FileBytes();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         throw EError(

@@ -43,8 +43,9 @@ public:
     QByteArray SaveToString() const;
     void SaveToStream(QIODevice& stream) const;
     QString SaveToText() const;
-    // Writes the declaration and the document with a line break between every two
-    // adjacent tags, replacing the file atomically.
+    // The declaration and the document with a line break between every two adjacent tags.
+    QByteArray FileBytes() const;
+    // Writes FileBytes, replacing the file atomically.
     void SaveToFile(const QString& fileName) const;
 
 private:

@@ -334,6 +334,31 @@ TEST_F(XmlParserFile, SaveBreaksLinesOnlyBetweenTags) {
                     "<!--a><b-->\r\n<x/>\r\n<?pi a><b?>\r\n<![CDATA[c><d]]>\r\n</r>\r\n"));
 }
 
+TEST_F(XmlParserFile, RefusesToWriteNamesTheFileEncodingCannotHold) {
+    for (const char* document : {"<中/>", "<r><!--中--></r>", "<r><![CDATA[😀]]></r>",
+                                 "<r><?pi 中?></r>", "<r 键=\"1\"/>"}) {
+        TXmlParser parser;
+        parser.LoadFromString(document);
+        EXPECT_TRUE(ErrorOf([&] { parser.SaveToFile(Path("x.xml")); })
+                        .endsWith(QStringLiteral("cannot be written to an XML file in the "
+                                                 "windows-1251 encoding")))
+            << document;
+        EXPECT_FALSE(QFile::exists(Path("x.xml")));
+        // The Unicode text form carries everything.
+        TXmlParser copy;
+        copy.LoadFromText(parser.SaveToText());
+        EXPECT_EQ(copy.SaveToText(), parser.SaveToText());
+    }
+    // Names in Cyrillic are within the code page.
+    TXmlParser russian;
+    russian.LoadFromString(Str("<Раскладка Версия=\"2\"><!--Ёж--></Раскладка>").toUtf8());
+    russian.SaveToFile(Path("ru.xml"));
+    TXmlParser reread;
+    reread.LoadFromFile(Path("ru.xml"));
+    EXPECT_EQ(reread.Root()->Params().Values(Str("Версия")), QStringLiteral("2"));
+    EXPECT_EQ(reread.Root()->Items(0)->Text(), Str("Ёж"));
+}
+
 TEST_F(XmlParserFile, AFailedSaveLeavesTheOldFileIntact) {
     const QString path = Path("layout.xml");
     WriteFile(path, "old content");
