@@ -38,6 +38,13 @@ uint8_t Byte(const QByteArray& data, int index) {
     return static_cast<uint8_t>(data.at(index));
 }
 
+// Both modes take the values 0 and 1; anything else is named with its number.
+QString ModeText(int mode, const char* zero, const char* one, const char* unknown) {
+    if (mode == 0 || mode == 1)
+        return QLatin1String(mode == 0 ? zero : one);
+    return QStringLiteral("%1, %2").arg(mode).arg(QLatin1String(unknown));
+}
+
 bool IsMode(const TKeyboardMode& mode, TAppMode appMode, TDataMode dataMode) {
     return mode.AppMode == appMode && mode.DataMode == dataMode;
 }
@@ -104,25 +111,11 @@ QByteArray TKeyboardDriver::SendCommand(const QByteArray& payload, int minSize) 
 }
 
 QString TKeyboardDriver::AppModeText(int mode) {
-    switch (mode) {
-    case amProgram:
-        return QStringLiteral("program");
-    case amLoader:
-        return QStringLiteral("loader");
-    default:
-        return QStringLiteral("%1, %2").arg(mode).arg(QStringLiteral("unknown application mode"));
-    }
+    return ModeText(mode, "program", "loader", "unknown application mode");
 }
 
 QString TKeyboardDriver::DataModeText(int mode) {
-    switch (mode) {
-    case dmData:
-        return QStringLiteral("data");
-    case dmProgram:
-        return QStringLiteral("program");
-    default:
-        return QStringLiteral("%1, %2").arg(mode).arg(QStringLiteral("unknown data mode"));
-    }
+    return ModeText(mode, "data", "program", "unknown data mode");
 }
 
 TKeyboardMode TKeyboardDriver::ModeFromByte(uint8_t value) {

@@ -249,4 +249,11 @@ TEST(Driver, DefaultsAndMissingDevice) {
     }
 }
 
+TEST(Driver, ModeTexts) {
+    EXPECT_EQ(TKeyboardDriver::AppModeText(amLoader), QStringLiteral("loader"));
+    EXPECT_EQ(TKeyboardDriver::AppModeText(2), QStringLiteral("2, unknown application mode"));
+    EXPECT_EQ(TKeyboardDriver::DataModeText(dmProgram), QStringLiteral("program"));
+    EXPECT_EQ(TKeyboardDriver::DataModeText(-1), QStringLiteral("-1, unknown data mode"));
+}
+
 } // namespace
