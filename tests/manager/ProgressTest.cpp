@@ -2,6 +2,7 @@
 
 #include "support/Error.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 
