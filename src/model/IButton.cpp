@@ -1,5 +1,6 @@
 #include "model/IButton.h"
 
+#include "model/AssignCopies.h"
 #include "support/HexText.h"
 #include "support/ParserError.h"
 
@@ -64,11 +65,7 @@ TIButtonKey* TIButtonKeys::FindRegistered(const QByteArray& number) const {
 }
 
 void TIButtonKeys::Assign(const TIButtonKeys& source) {
-    if (&source == this)
-        return;
-    Clear();
-    for (int i = 0; i < source.Count(); ++i)
-        Add()->Assign(*source.Items(i));
+    AssignCopies(*this, source);
 }
 
 TIButton::TIButton(TMComponent* owner)

@@ -1,5 +1,6 @@
 #include "model/KeyLock.h"
 
+#include "model/AssignCopies.h"
 #include "support/Error.h"
 
 bool TKeyPosition::IsEmpty() const {
@@ -54,9 +55,5 @@ bool TKeyLock::IsEmpty() const {
 }
 
 void TKeyLock::Assign(const TKeyLock& source) {
-    if (&source == this)
-        return;
-    Clear();
-    for (int i = 0; i < source.Count(); ++i)
-        Add()->Assign(*source.Items(i));
+    AssignCopies(*this, source);
 }

@@ -1,5 +1,7 @@
 #include "model/MSR.h"
 
+#include "model/AssignCopies.h"
+
 TMSRTrack::TMSRTrack(TMComponent* owner)
     : TMComponent(owner), prefix_(new TScanCodes(this)), suffix_(new TScanCodes(this)) {
     prefix_->SetCaption(QStringLiteral("Prefix"));
@@ -31,11 +33,7 @@ TMSRTrack* TMSRTracks::Add() {
 }
 
 void TMSRTracks::Assign(const TMSRTracks& source) {
-    if (&source == this)
-        return;
-    Clear();
-    for (int i = 0; i < source.Count(); ++i)
-        Add()->Assign(*source.Items(i));
+    AssignCopies(*this, source);
 }
 
 TMSR::TMSR(TMComponent* owner)

@@ -1,5 +1,6 @@
 #include "model/Notes.h"
 
+#include "model/AssignCopies.h"
 #include "support/Error.h"
 
 #include <QStringList>
@@ -104,11 +105,7 @@ TNote* TNotes::Add() {
 }
 
 void TNotes::Assign(const TNotes& source) {
-    if (&source == this)
-        return;
-    Clear();
-    for (int i = 0; i < source.Count(); ++i)
-        Add()->Assign(*source.Items(i));
+    AssignCopies(*this, source);
 }
 
 QString TNotes::GetText() const {

@@ -1,10 +1,9 @@
 #include "model/KeyPicture.h"
 
-#include "support/Error.h"
+#include "ErrorOf.h"
 #include "support/HexText.h"
 
 #include <QtEndian>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,15 +25,6 @@ QByteArray StreamWith(const QByteArray& value) {
 
 QString Hex(const QByteArray& bytes) {
     return BytesToHex(bytes);
-}
-
-QString ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EError& e) {
-        return e.Message();
-    }
-    return {};
 }
 
 } // namespace

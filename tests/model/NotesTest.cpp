@@ -1,21 +1,11 @@
 #include "model/Notes.h"
 
-#include "support/Error.h"
+#include "ErrorOf.h"
 
 #include <QStringList>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EError& e) {
-        return e.Message();
-    }
-    return {};
-}
 
 QString RepeatedNotes(int count) {
     QStringList parts;

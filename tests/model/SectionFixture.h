@@ -1,22 +1,12 @@
 #pragma once
 
+#include "ErrorOf.h"
 #include "model/LogMessage.h"
 #include "model/MComponent.h"
-#include "support/Error.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 #include <vector>
-
-// The message an action raises, or an empty text when it raises none.
-template <class F> QString ErrorOf(F&& action) {
-    try {
-        action();
-    } catch (const EError& e) {
-        return e.Message();
-    }
-    return {};
-}
 
 // A layout root with one layer "Layer 1" to hang sections on, recording what checks write
 // to the message sink.
