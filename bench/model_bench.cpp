@@ -1,7 +1,7 @@
 // Layout model costs on the largest layout: 16 x 8 keys on 4 layers, every key a macro of
 // 40 codes with a sound.
+#include "GridKeyboard.h"
 #include "model/KBLayout.h"
-#include "model/Keyboard.h"
 #include "model/Layers.h"
 
 #include <QStringList>
@@ -12,22 +12,6 @@ namespace {
 constexpr int Cols = 16;
 constexpr int Rows = 8;
 constexpr int LayerCount = 4;
-
-void FillKeyboard(TKeyboard& keyboard) {
-    keyboard.SetWidth(Cols);
-    keyboard.SetHeight(Rows);
-    keyboard.SetLayers(LayerCount);
-    keyboard.SetKeyPos(8);
-    int number = 0;
-    for (int row = 1; row <= Rows; ++row) {
-        for (int col = 1; col <= Cols; ++col) {
-            TKeyDef* def = keyboard.KeyDefs().Add();
-            def->SetLeft(col);
-            def->SetTop(row);
-            def->SetLogicalNumber(++number);
-        }
-    }
-}
 
 // Twenty codes: ten keys pressed and released in turn.
 QString TwentyCodes(const char* keys) {
@@ -44,7 +28,7 @@ struct TLargeLayout {
     TKBLayout layout;
 
     TLargeLayout() {
-        FillKeyboard(keyboard);
+        FillKeyboard(keyboard, Cols, Rows, LayerCount, 8);
         layout.SetKeyboard(&keyboard);
         const QString press = TwentyCodes("ABCDEFGHIJ");
         const QString release = TwentyCodes("KLMNOPQRST");

@@ -86,12 +86,30 @@ bool TKBLayout::HasReader() const {
 }
 
 void TKBLayout::RebuildKeys(TKeys& keys, const TKeyboard& keyboard) {
-    TKeys old;
-    old.Assign(keys);
-    keys.Clear();
-    for (const auto& def : keyboard.KeyDefs())
-        keys.AddKey(def->Left(), def->Top(), def->LogicalNumber());
-    keys.CopyDataByNumber(old);
+    // The new keys go after the old ones and take their content straight from them, which
+    // saves copying every old key aside first; then the old keys go.
+    const int oldCount = keys.Count();
+    auto destroyOld = [&] {
+        for (int i = 0; i < oldCount; ++i)
+            delete keys.Items(0);
+    };
+    try {
+        for (const auto& def : keyboard.KeyDefs())
+            keys.AddKey(def->Left(), def->Top(), def->LogicalNumber());
+        for (int i = oldCount; i < keys.Count(); ++i) {
+            TKey* key = keys.Items(i);
+            for (int j = 0; j < oldCount; ++j) {
+                if (keys.Items(j)->Number() == key->Number()) {
+                    key->AssignData(*keys.Items(j));
+                    break;
+                }
+            }
+        }
+    } catch (...) {
+        destroyOld();
+        throw;
+    }
+    destroyOld();
 }
 
 void TKBLayout::SetLayers(const TLayers& layers) {

@@ -59,6 +59,9 @@ void TKey::Clear() {
 bool TKey::Check(int& errorCount) {
     // Owned by the key so that the messages name the key.
     const std::unique_ptr<TScanCodes> sequence(new TScanCodes(this));
+    // The length limit once for the whole sequence rather than once per appended code.
+    sequence->CheckLength(pressCodes_->GetBytes() + releaseCodes_->GetBytes());
+    sequence->SetMaxLength(0);
     sequence->AppendCopies(*pressCodes_);
     sequence->AppendCopies(*releaseCodes_);
     return sequence->CheckSequence(errorCount);

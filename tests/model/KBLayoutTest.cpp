@@ -34,6 +34,11 @@ TEST_F(KBLayoutTest, BindingBuildsLayersKeysAndKeyLockPositions) {
     EXPECT_EQ(layout.RowCount(), 3);
     EXPECT_TRUE(layout.Modified());
     EXPECT_EQ(layout.Version(), 0x020A);
+
+    const TKey* key = Key(0, 1, 1);
+    layout.SetKeyboard(&keyboard); // the bound model already: nothing happens
+    EXPECT_EQ(Key(0, 1, 1), key);
+    EXPECT_EQ(changes, 0);
 }
 
 TEST(KBLayoutUnboundTest, ValuesOfTheModelFailWithoutOne) {
@@ -95,6 +100,7 @@ TEST_F(KBLayoutTest, RebindingKeepsContentByLogicalNumber) {
     layout.SetKeyboard(&moved);
 
     ASSERT_EQ(Layer(0)->Keys()->Count(), 3);
+    EXPECT_EQ(Layer(0)->Keys()->Items(0), Key(0, 5, 1)); // in definition order
     EXPECT_EQ(Key(0, 5, 1)->PressCodes()->GetText(), QStringLiteral("+A -A"));
     EXPECT_EQ(Key(1, 4, 1)->Text(), QStringLiteral("twelve"));
     EXPECT_EQ(Key(0, 3, 1)->KeyType(), ktNone);

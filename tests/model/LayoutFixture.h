@@ -1,32 +1,14 @@
 #pragma once
 
 #include "ErrorOf.h"
+#include "GridKeyboard.h"
 #include "QtPrinters.h"
 #include "model/KBLayout.h"
-#include "model/Keyboard.h"
 #include "model/Layers.h"
 #include "model/LogMessage.h"
 
 #include <gtest/gtest.h>
 #include <vector>
-
-// A model of cols x rows keys numbered row by row from 1, every cell holding a key.
-inline void FillKeyboard(TKeyboard& keyboard, int cols, int rows, int layers, int keyPos = 0) {
-    keyboard.SetWidth(cols);
-    keyboard.SetHeight(rows);
-    keyboard.SetLayers(layers);
-    keyboard.SetKeyPos(keyPos);
-    keyboard.KeyDefs().Clear();
-    int number = 0;
-    for (int row = 1; row <= rows; ++row) {
-        for (int col = 1; col <= cols; ++col) {
-            TKeyDef* def = keyboard.KeyDefs().Add();
-            def->SetLeft(col);
-            def->SetTop(row);
-            def->SetLogicalNumber(++number);
-        }
-    }
-}
 
 struct TRecordedMessage {
     QString Text;
