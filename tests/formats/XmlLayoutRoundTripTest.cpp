@@ -1,0 +1,168 @@
+// Saving and reading back through the XML layout format: what the file keeps, how it is
+// written, and the few things it does not keep.
+#include "XmlLayoutFixture.h"
+#include "XmlLayoutSamples.h"
+#include "formats/XmlLayoutRus.h"
+
+#include <QBuffer>
+
+namespace {
+
+QByteArray SaveWith(TKBLayoutFormat& codec, TKBLayout& layout) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    codec.SaveToStream(layout, buffer);
+    return buffer.data();
+}
+
+} // namespace
+
+TEST_F(XmlLayoutTest, EveryFieldSurvivesFileClipboardAndRussianTags) {
+    TKBLayout& original = NewLayout(5);
+    FillEveryField(original);
+    const QStringList expected = DumpLayout(original);
+    ASSERT_GT(expected.size(), 3500);
+
+    const QString file = Path(QStringLiteral("layout.xml"));
+    format->SaveToFile(original, file);
+    EXPECT_EQ(original.FileName(), file);
+    EXPECT_FALSE(original.IsModified());
+    TKBLayout& fromFile = NewLayout(2); // loading rebinds to the file's model
+    format->LoadFromFile(fromFile, file);
+    EXPECT_EQ(DumpLayout(fromFile), expected);
+    EXPECT_EQ(fromFile.ProgramVersion(), 0x020B);
+    EXPECT_EQ(fromFile.FileName(), file);
+    EXPECT_FALSE(fromFile.IsModified());
+
+    TKBLayout& fromText = NewLayout(5);
+    format->LoadFromText(fromText, format->SaveToText(original));
+    EXPECT_EQ(DumpLayout(fromText), expected);
+    EXPECT_TRUE(fromText.FileName().isEmpty());
+
+    // The Russian codec writes what it reads, which exercises every Russian tag.
+    TXmlLayoutRus russian(format);
+    const QByteArray russianText = SaveWith(russian, original);
+    EXPECT_TRUE(russianText.contains("<\xD0\xE0\xF1\xEA\xEB\xE0\xE4\xEA\xE0 ")); // Раскладка
+    TKBLayout& fromRussian = NewLayout(5);
+    format->LoadFromText(fromRussian, russianText);
+    EXPECT_EQ(DumpLayout(fromRussian), expected);
+}
+
+TEST_F(XmlLayoutTest, WritesTheDocumentInTheFileOrder) {
+    TKBLayout& layout = NewLayout(2); // no reader, no key lock
+    TKey& key = *layout.Layers()->Items(0)->KeyByPos(2, 1);
+    key.SetKeyType(ktMacros);
+    key.SetText(QStringLiteral("Total"));
+    key.SetRepeatKey(true);
+    key.PressCodes()->SetText(QStringLiteral("+A"));
+    key.Notes()->SetText(QStringLiteral("C1;10;5"));
+    layout.KeyGroups()->Add()->SetRect(TCellRect{3, 4, 5, 6});
+    const QString text = QString::fromLatin1(format->SaveToText(layout));
+
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<Layout Vesion=\"020A\">"
+        "<Parameters KeyboardID=\"2\" STop=\"0\" SLeft=\"0\" SRight=\"0\" SBottom=\"0\"/>"
+        "<Layers><Layer><Keys><Key Column=\"0\" Row=\"0\" RepeatEnabled=\"0\" KeyType=\"0\">"
+        "<Picture BackgroundColor=\"00FFFFFF\" TextOrientation=\"0\" FontFixels=\"96\" "
+        "FontCharset=\"1\" FontColor=\"00000000\" FontHeight=\"-11\" FontName=\"MS Sans Serif\" "
+        "FontSize=\"8\" FontStyle=\"0\"/></Key>"
+        "<Key Column=\"1\" Row=\"0\" Text=\"Total\" RepeatEnabled=\"1\" KeyType=\"1\">"
+        "<PressCodes ScanCodes=\"+A\"/><Notes><Note Number=\"1\" Note=\"25\" Duration=\"10\" "
+        "Volume=\"5\"/></Notes><Picture ")))
+        << text.left(900).toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(
+        "</Keys></Layer></Layers><Groups><Group Top=\"3\" Left=\"2\" Right=\"4\" Bottom=\"5\"/>"
+        "</Groups></Layout>\n")))
+        << text.right(300).toStdString();
+    // Empty sections are left out; a model without reader gets no reader section.
+    for (const char* section : {"<MSR", "<KeyLock", "<ScrollWheel", "<IButton"})
+        EXPECT_FALSE(text.contains(QLatin1String(section))) << section;
+}
+
+TEST_F(XmlLayoutTest, WritesSectionsOfAModelWithReader) {
+    TKBLayout& layout = NewLayout(4);
+    TLayer& layer = *layout.Layers()->Items(1);
+    layer.KeyLock()->Items(3)->SetLockEnabled(true);
+    layer.IButton()->RegKeys()->Add()->SetNumber(QByteArrayLiteral("\x01\xA2"));
+    layer.ScrollWheel()->DoubleClick()->Codes()->SetText(QStringLiteral("+B -B"));
+    const QString text = QString::fromLatin1(format->SaveToText(layout));
+
+    // The reader section is written for every layer, with all three tracks.
+    EXPECT_EQ(text.count(QStringLiteral("<MSR SendEnter=\"0\" StopOnError=\"0\" "
+                                        "LightIndication=\"1\"><Track1 Enabled=\"1\"/>"
+                                        "<Track2 Enabled=\"1\"/><Track3 Enabled=\"1\"/></MSR>")),
+              2);
+    // A key lock with one position set is written whole.
+    EXPECT_EQ(text.count(QStringLiteral("<Position ")), 4);
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "<Position Number=\"4\" PositionType=\"0\" LockEnabled=\"1\" NCREmulation=\"0\" "
+        "NixdorfEmulation=\"0\"/></KeyLock>")));
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "<ScrollWheel><ScrollUp/><ScrollDown/><SingleClick/><DoubleClick><Codes "
+        "ScanCodes=\"+B "
+        "-B\"/></DoubleClick></ScrollWheel><IButton><DefKey><Number></Number></DefKey>"
+        "<RegKeys><IButtonKey><Number>01A2</Number></IButtonKey></RegKeys>"
+        "<SendCode>1</SendCode></IButton></Layer>")));
+    EXPECT_EQ(text.count(QStringLiteral("<KeyLock>")), 1);
+}
+
+TEST_F(XmlLayoutTest, FilesBreakLinesBetweenTagsAndStreamsDoNot) {
+    TKBLayout& layout = NewLayout(2);
+    const QString file = Path(QStringLiteral("lines.xml"));
+    format->SaveToFile(layout, file);
+    const QByteArray bytes = ReadFile(file);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Layout "));
+    EXPECT_FALSE(bytes.contains("><"));
+    EXPECT_FALSE(format->SaveToText(layout).contains("\r\n"));
+
+    TKBLayout& fromFile = NewLayout(2);
+    format->LoadFromFile(fromFile, file);
+    TKBLayout& fromText = NewLayout(2);
+    format->LoadFromText(fromText, format->SaveToText(layout));
+    EXPECT_EQ(DumpLayout(fromFile), DumpLayout(fromText));
+}
+
+TEST_F(XmlLayoutTest, WhatTheFileDoesNotKeep) {
+    TKBLayout& layout = NewLayout(4);
+    TKey& key = *layout.Layers()->Items(0)->KeyByPos(1, 1);
+    key.PressCodes()->SetText(QStringLiteral("+A"));
+    key.ReleaseCodes()->SetText(QStringLiteral("-A"));
+    key.SetKeyType(ktGo2);
+    // An iButton reader with nothing but its send flag is not written at all.
+    layout.Layers()->Items(0)->IButton()->SetSendCode(false);
+    const QByteArray text = format->SaveToText(layout);
+    EXPECT_TRUE(text.contains("ScanCodes=\"+A\""));
+    EXPECT_FALSE(text.contains("<IButton"));
+
+    TKBLayout& loaded = NewLayout(4);
+    format->LoadFromText(loaded, text);
+    TKey& loadedKey = *loaded.Layers()->Items(0)->KeyByPos(1, 1);
+    EXPECT_EQ(loadedKey.KeyType(), ktGo2);
+    EXPECT_TRUE(loadedKey.PressCodes()->IsEmpty());
+    EXPECT_TRUE(loadedKey.ReleaseCodes()->IsEmpty());
+    EXPECT_TRUE(loaded.Layers()->Items(0)->IButton()->SendCode()); // a new layout's value
+}
+
+TEST_F(XmlLayoutTest, ALayoutOfVersionZeroIsWrittenInTheCurrentVersion) {
+    // Version 0 announces the legacy sequence elements; the text form written must not be
+    // read as such, or every sequence would be lost on reopening.
+    TKBLayout& layout = NewLayout(2);
+    layout.SetVersion(0);
+    TKey& key = *layout.Layers()->Items(0)->KeyByPos(1, 1);
+    key.SetKeyType(ktMacros);
+    key.PressCodes()->SetText(QStringLiteral("+LShift +A"));
+    const QByteArray text = format->SaveToText(layout);
+    EXPECT_TRUE(text.contains("<Layout Vesion=\"020A\">"));
+    TKBLayout& loaded = NewLayout(2);
+    format->LoadFromText(loaded, text);
+    EXPECT_EQ(loaded.Layers()->Items(0)->KeyByPos(1, 1)->PressCodes()->GetText(),
+              QStringLiteral("+LShift +A"));
+}
+
+TEST_F(XmlLayoutTest, FormatDescription) {
+    EXPECT_EQ(format->GetFilter(), QStringLiteral("Layout Tastix (*.xml)|*.xml"));
+    EXPECT_TRUE(format->IsVersionSupported(0x0200));
+    EXPECT_TRUE(format->IsVersionSupported(0x02FF));
+    EXPECT_FALSE(format->IsVersionSupported(0x01FF));
+    EXPECT_FALSE(format->IsVersionSupported(0x0300));
+}
