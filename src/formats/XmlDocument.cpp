@@ -21,7 +21,12 @@ xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPt
     return nullptr;
 }
 
+// libxml2 reports some encoding failures outside the parser context, on stderr by default;
+// they reach the caller as the parse or write failure instead.
+void IgnoreGenericError(void*, const char*, ...) {}
+
 void InitLibrary() {
+    xmlSetGenericErrorFunc(nullptr, IgnoreGenericError); // per thread in libxml2
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
@@ -253,6 +258,80 @@ QByteArray Serialise(xmlDocPtr doc, const char* encoding, bool lineBreaks) {
     return out;
 }
 
+struct TAttempt {
+    TDocPtr doc;
+    QString error;
+    bool tooManyNodes = false;
+    QByteArray declaredEncoding;
+};
+
+TAttempt Parse(const QByteArray& bytes, bool utf8) {
+    std::unique_ptr<xmlParserCtxt, TCtxtDeleter> ctxt(xmlNewParserCtxt());
+    TAttempt attempt;
+    if (!ctxt) {
+        attempt.error = QStringLiteral("Out of memory");
+        return attempt;
+    }
+
+    TParseState state;
+    state.defaults = *ctxt->sax;
+    ctxt->sax->startElementNs = OnStartElement;
+    ctxt->sax->comment = OnComment;
+    ctxt->sax->processingInstruction = OnProcessingInstruction;
+    ctxt->sax->reference = OnReference;
+    ctxt->sax->cdataBlock = OnCData;
+    ctxt->sax->serror = OnError;
+    TParseState* outer = current;
+    current = &state;
+    // No XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_HUGE: entities stay references,
+    // no outside DTD is read, and libxml2 keeps its depth and size limits.
+    // Text already in UTF-8 is read as such whatever its declaration says; libxml2 then
+    // detects it natively (naming the encoding would make it convert the text piecewise).
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                        (utf8 ? XML_PARSE_IGNORE_ENC : 0);
+    attempt.doc.reset(xmlCtxtReadMemory(ctxt.get(), bytes.constData(),
+                                        static_cast<int>(bytes.size()), nullptr, nullptr, options));
+    current = outer;
+
+    attempt.tooManyNodes = state.tooManyNodes;
+    if (ctxt->input && ctxt->input->encoding)
+        attempt.declaredEncoding = reinterpret_cast<const char*>(ctxt->input->encoding);
+    if (state.tooManyNodes || !ctxt->wellFormed || !xmlDocGetRootElement(attempt.doc.get())) {
+        attempt.doc.reset();
+        attempt.error = state.firstError;
+        if (attempt.error.isEmpty()) {
+            const xmlError* error = xmlCtxtGetLastError(ctxt.get());
+            attempt.error = error && error->message ? QString::fromUtf8(error->message).trimmed()
+                                                    : QStringLiteral("The document is empty");
+        }
+    }
+    return attempt;
+}
+
+// The whole document converted from the given encoding, or a null array.
+QByteArray ToUtf8(const QByteArray& bytes, const QByteArray& encoding) {
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.constData());
+    if (!handler)
+        return {};
+    xmlBufferPtr in = xmlBufferCreate();
+    xmlBufferPtr out = xmlBufferCreate();
+    xmlBufferAdd(in, reinterpret_cast<const xmlChar*>(bytes.constData()),
+                 static_cast<int>(bytes.size()));
+    // Each call converts as much as the output's room allows.
+    int result = 0;
+    while (xmlBufferLength(in) > 0 && (result = xmlCharEncInFunc(handler, out, in)) > 0) {
+    }
+    QByteArray utf8;
+    if (result >= 0 && xmlBufferLength(in) == 0) {
+        utf8 =
+            QByteArray(reinterpret_cast<const char*>(xmlBufferContent(out)), xmlBufferLength(out));
+    }
+    xmlBufferFree(in);
+    xmlBufferFree(out);
+    xmlCharEncCloseFunc(handler);
+    return utf8;
+}
+
 } // namespace
 
 void TDocDeleter::operator()(_xmlDoc* doc) const {
@@ -274,44 +353,28 @@ TDocPtr Create(const QString& rootName) {
     return doc;
 }
 
-TDocPtr Read(const QByteArray& bytes, const char* forcedEncoding) {
+TDocPtr Read(const QByteArray& bytes, bool utf8) {
     InitLibrary();
     if (bytes.size() > MaxSize)
         throw EReadFailure{QStringLiteral("The document is larger than %1 MB").arg(MaxSize >> 20)};
-    std::unique_ptr<xmlParserCtxt, TCtxtDeleter> ctxt(xmlNewParserCtxt());
-    if (!ctxt)
-        throw EReadFailure{QStringLiteral("Out of memory")};
-
-    TParseState state;
-    state.defaults = *ctxt->sax;
-    ctxt->sax->startElementNs = OnStartElement;
-    ctxt->sax->comment = OnComment;
-    ctxt->sax->processingInstruction = OnProcessingInstruction;
-    ctxt->sax->reference = OnReference;
-    ctxt->sax->cdataBlock = OnCData;
-    ctxt->sax->serror = OnError;
-    TParseState* outer = current;
-    current = &state;
-    // No XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_HUGE: entities stay references,
-    // no outside DTD is read, and libxml2 keeps its depth and size limits.
-    TDocPtr doc(xmlCtxtReadMemory(ctxt.get(), bytes.constData(), static_cast<int>(bytes.size()),
-                                  nullptr, forcedEncoding,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    current = outer;
-
-    if (state.tooManyNodes)
-        throw EReadFailure{QStringLiteral("The document has more than %1 nodes").arg(MaxNodes)};
-    if (!doc || !ctxt->wellFormed || !xmlDocGetRootElement(doc.get())) {
-        QString reason = state.firstError;
-        if (reason.isEmpty()) {
-            const xmlError* error = xmlCtxtGetLastError(ctxt.get());
-            reason = error && error->message ? QString::fromUtf8(error->message).trimmed()
-                                             : QStringLiteral("The document is empty");
+    TAttempt attempt = Parse(bytes, utf8);
+    // libxml2 2.9 can lose its place in a long name while it converts a single-byte
+    // encoding piece by piece; converting the whole document first avoids that.
+    if (!attempt.doc && !attempt.tooManyNodes && !utf8 && !attempt.declaredEncoding.isEmpty() &&
+        !attempt.declaredEncoding.toUpper().startsWith("UTF")) {
+        const QByteArray converted = ToUtf8(bytes, attempt.declaredEncoding);
+        if (!converted.isNull()) {
+            TAttempt retry = Parse(converted, true);
+            if (retry.doc || retry.tooManyNodes)
+                attempt = std::move(retry);
         }
-        throw EReadFailure{reason};
     }
-    RemoveBlankText(xmlDocGetRootElement(doc.get()));
-    return doc;
+    if (attempt.tooManyNodes)
+        throw EReadFailure{QStringLiteral("The document has more than %1 nodes").arg(MaxNodes)};
+    if (!attempt.doc)
+        throw EReadFailure{attempt.error};
+    RemoveBlankText(xmlDocGetRootElement(attempt.doc.get()));
+    return std::move(attempt.doc);
 }
 
 QByteArray Write(_xmlDoc* doc, bool lineBreaks) {

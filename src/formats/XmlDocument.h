@@ -26,9 +26,10 @@ struct EReadFailure {
 
 // A document with the given root element.
 TDocPtr Create(const QString& rootName);
-// Parses the bytes: the declared encoding is honoured unless one is forced; no network,
-// no DTD loading, no entity substitution. Whitespace-only text is removed.
-TDocPtr Read(const QByteArray& bytes, const char* forcedEncoding = nullptr);
+// Parses the bytes: the declared encoding is honoured unless utf8 says the bytes are UTF-8
+// whatever they declare; no network, no DTD loading, no entity substitution.
+// Whitespace-only text is removed.
+TDocPtr Read(const QByteArray& bytes, bool utf8 = false);
 // The document in Windows-1251 behind its declaration; characters that code page lacks
 // become numeric character references. With lineBreaks, every two adjacent tags are
 // separated by CR LF and so are the declaration and the top-level nodes.

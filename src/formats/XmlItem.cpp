@@ -35,6 +35,8 @@ void AppendText(const xmlNode* node, QByteArray& out) {
 }
 
 xmlAttr* FindAttribute(xmlNode* node, const QString& name) {
+    if (node->type != XML_ELEMENT_NODE)
+        return nullptr;
     for (xmlAttr* attr = node->properties; attr; attr = attr->next) {
         if (QualifiedName(attr->ns ? attr->ns->prefix : nullptr, attr->name) == name)
             return attr;
@@ -67,6 +69,8 @@ void TXmlItemParams::SetValues(const QString& name, const QString& value) {
         text->parent = reinterpret_cast<xmlNode*>(attr);
         return;
     }
+    if (node_->type != XML_ELEMENT_NODE)
+        throw EError(QStringLiteral("Only an XML element can hold the attribute \"%1\"").arg(name));
     XmlText::CheckName(name);
     // xmlNewProp stores the value as plain text; nothing in it is read as markup.
     if (!xmlNewProp(node_, Utf8(XmlText::ToUtf8(name)), Utf8(utf8Value)))
@@ -121,6 +125,8 @@ TXmlItem* TXmlItem::Find(const QString& name) {
 }
 
 TXmlItem* TXmlItem::Add(const QString& name) {
+    if (node_->type != XML_ELEMENT_NODE)
+        throw EError(QStringLiteral("Only an XML element can hold the element \"%1\"").arg(name));
     XmlText::CheckName(name);
     xmlNodePtr element = xmlNewDocNode(node_->doc, nullptr, Utf8(XmlText::ToUtf8(name)), nullptr);
     if (!element || !xmlAddChild(node_, element)) {

@@ -15,7 +15,10 @@ QString FileErrorPrefix(const QString& fileName) {
     return QStringLiteral("File read error %1.\r\n").arg(fileName);
 }
 
+// The children of an entity reference belong to the entity's declaration, not to the tree.
 void BuildItems(TXmlItem* item) {
+    if (item->Node()->type == XML_ENTITY_REF_NODE)
+        return;
     for (xmlNodePtr child = item->Node()->children; child; child = child->next)
         BuildItems(new TXmlItem(child, item));
 }
@@ -50,7 +53,7 @@ void TXmlParser::LoadFromFile(const QString& fileName) {
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EError(FileErrorPrefix(fileName) + file.errorString());
-    Load(data, nullptr, FileErrorPrefix(fileName));
+    Load(data, false, FileErrorPrefix(fileName));
 }
 
 void TXmlParser::LoadFromStream(QIODevice& stream) {
@@ -63,17 +66,17 @@ void TXmlParser::LoadFromStream(QIODevice& stream) {
             break;
         data += chunk;
     }
-    Load(data, nullptr, StreamErrorPrefix);
+    Load(data, false, StreamErrorPrefix);
 }
 
 void TXmlParser::LoadFromString(const QByteArray& data) {
     if (!data.isEmpty())
-        Load(data, nullptr, StreamErrorPrefix);
+        Load(data, false, StreamErrorPrefix);
 }
 
 void TXmlParser::LoadFromText(const QString& text) {
     if (!text.isEmpty())
-        Load(text.toUtf8(), "UTF-8", StreamErrorPrefix);
+        Load(text.toUtf8(), true, StreamErrorPrefix);
 }
 
 QByteArray TXmlParser::SaveToString() const {
@@ -103,10 +106,9 @@ void TXmlParser::SaveToFile(const QString& fileName) const {
     }
 }
 
-void TXmlParser::Load(const QByteArray& data, const char* forcedEncoding,
-                      const QString& messagePrefix) {
+void TXmlParser::Load(const QByteArray& data, bool utf8, const QString& messagePrefix) {
     try {
-        Rebuild(XmlDocument::Read(data, forcedEncoding));
+        Rebuild(XmlDocument::Read(data, utf8));
     } catch (const XmlDocument::EReadFailure& failure) {
         throw EError(messagePrefix + failure.reason);
     }

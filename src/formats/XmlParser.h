@@ -49,7 +49,7 @@ public:
     void SaveToFile(const QString& fileName) const;
 
 private:
-    void Load(const QByteArray& data, const char* forcedEncoding, const QString& messagePrefix);
+    void Load(const QByteArray& data, bool utf8, const QString& messagePrefix);
     void Rebuild(XmlDocument::TDocPtr doc);
 
     XmlDocument::TDocPtr doc_;

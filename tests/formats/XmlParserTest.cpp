@@ -162,6 +162,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "café"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(XmlParser, ReadsLongDocumentsThatLibxml2ConvertsPiecewise) {
+    // A long name of "No" signs (0xB9 in Windows-1251, three bytes in UTF-8) at this offset
+    // makes libxml2 2.9 lose its place while converting the input piece by piece.
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<r>" +
+                             QByteArray(45, ' ') + "<k " + QByteArray(150, '\xB9') +
+                             "=\"1\">\xCF\xF0</k></r>";
+    TXmlParser parser;
+    parser.LoadFromString(bytes);
+    EXPECT_EQ(parser.Root()->Items(0)->Params().Values(QString(150, QChar(0x2116))),
+              QStringLiteral("1"));
+    EXPECT_EQ(parser.Root()->Items(0)->Text(), Str("Пр"));
+
+    // Unicode text is read as it is, even when its declaration names another encoding.
+    const QString text = Str("Длинная подпись ").repeated(2000);
+    parser.LoadFromText(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?><r>%1</r>").arg(text));
+    EXPECT_EQ(parser.Root()->Text(), text);
+}
+
 TEST(XmlParser, DropsWhitespaceOnlyTextAndKeepsEveryOtherNode) {
     TXmlParser parser;
     parser.LoadFromString(
@@ -275,6 +294,24 @@ TEST_F(XmlParserFile, NeitherExpandsEntitiesNorLoadsOutsideFiles) {
         EXPECT_EQ(parser.Root()->Params().Values(QStringLiteral("leak")), QString());
         EXPECT_FALSE(parser.SaveToString().contains("TOPSECRET"));
     }
+}
+
+TEST(XmlParser, KeepsEntityReferencesAsLeafItems) {
+    TXmlParser parser;
+    parser.LoadFromString("<!DOCTYPE r [<!ENTITY e \"<b x='1'/>v\"><!ENTITY f \"v\">]>"
+                          "<r a=\"x&f;y\">a&e;b</r>");
+    TXmlItem* root = parser.Root();
+    ASSERT_EQ(root->Count(), 3);
+    TXmlItem* reference = root->Items(1);
+    EXPECT_EQ(reference->Name(), QStringLiteral("e"));
+    EXPECT_EQ(reference->Count(), 0);
+    EXPECT_EQ(reference->Params().Values(QStringLiteral("x")), QString());
+    EXPECT_FALSE(ErrorOf([&] { reference->Add(QStringLiteral("c")); }).isEmpty());
+    EXPECT_FALSE(
+        ErrorOf([&] { reference->Params().SetValues(QStringLiteral("x"), {}); }).isEmpty());
+    EXPECT_EQ(root->Text(), QStringLiteral("ab"));
+    EXPECT_EQ(root->Params().Values(QStringLiteral("a")), QStringLiteral("xy"));
+    EXPECT_TRUE(parser.SaveToString().contains("<r a=\"x&f;y\">a&e;b</r>"));
 }
 
 TEST(XmlParser, RefusesExponentialEntitiesCleanly) {
