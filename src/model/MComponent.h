@@ -76,7 +76,8 @@ private:
 };
 
 // Brackets changes of a node with BeginUpdate/EndUpdate, ending the update also when an
-// error unwinds the scope. Observers run at the end only when no error is in flight.
+// error unwinds the scope. While unwinding, an error raised by an observer is dropped so
+// that the first error is the one reported.
 class TUpdateLock {
 public:
     explicit TUpdateLock(TMComponent& node) : node_(node) { node_.BeginUpdate(); }

@@ -240,7 +240,10 @@ void TScanCodes::CheckLength(const QByteArray& newCode) const {
     if (maxLength_ == 0)
         return;
     // The element being changed still counts with its current bytes.
-    if (maxLength_ < GetBytes().size() + newCode.size())
+    qsizetype length = 0;
+    for (int i = 0; i < Count(); ++i)
+        length += Items(i)->Code().size();
+    if (maxLength_ < length + newCode.size())
         throw EError(QStringLiteral("Scancodes length must be less than %1 bytes").arg(maxLength_));
 }
 
