@@ -217,6 +217,20 @@ TEST(XmlParser, FindsNamesIgnoringCaseButAttributesExactly) {
               root->Params().Values(QStringLiteral("None")));
 }
 
+TEST(XmlParser, ItemsNeedANodeAndLeaveTheDocumentAloneWhenDestroyed) {
+    EXPECT_EQ(ErrorOf([] { TXmlItem item(nullptr, nullptr); }), QStringLiteral("AxmlNode = nil"));
+    EXPECT_EQ(ErrorOf([] { TXmlItemParams params(nullptr); }), QStringLiteral("AxmlNode = nil"));
+
+    TXmlParser parser;
+    parser.LoadFromString("<r><a/><b/></r>");
+    delete parser.Root()->Items(0);
+    ASSERT_EQ(parser.Root()->Count(), 1);
+    EXPECT_EQ(parser.Root()->Items(0)->Name(), QStringLiteral("b"));
+    parser.Clear();
+    EXPECT_EQ(parser.Root()->Count(), 0);
+    EXPECT_TRUE(parser.SaveToString().contains("<r><a/><b/></r>"));
+}
+
 TEST(XmlParser, SetTextReplacesTheChildItems) {
     TXmlParser parser;
     parser.LoadFromString("<r><a/><b>x</b></r>");
