@@ -1,5 +1,6 @@
 #include "formats/XmlParser.h"
 
+#include "../model/ErrorOf.h"
 #include "support/Error.h"
 
 #include <QBuffer>
@@ -28,16 +29,6 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-// The message of the EError that the call raises, or an empty string.
-template <typename F> QString ErrorOf(F&& call) {
-    try {
-        call();
-    } catch (const EError& error) {
-        return error.Message();
-    }
-    return {};
 }
 
 class XmlParserFile : public testing::Test {
