@@ -1,12 +1,12 @@
 #include "sim/SimState.h"
 
+#include "support/AtomicFile.h"
 #include "support/Error.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -189,11 +189,10 @@ void TSimStateFile::Save(const TSimState& state, const QString& fileName) {
     root[QLatin1String("ShortedRows")] = state.ShortedRows;
     root[QLatin1String("ShortedColumns")] = state.ShortedColumns;
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0 ||
-        !file.commit())
+    QString errorText;
+    if (!WriteFileAtomically(fileName, QJsonDocument(root).toJson(), errorText))
         throw EError(QStringLiteral("Cannot write keyboard simulator state file \"%1\": %2")
-                         .arg(fileName, file.errorString()));
+                         .arg(fileName, errorText));
 }
 
 TSimState TSimStateFile::Load(const QString& fileName) {

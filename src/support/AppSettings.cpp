@@ -1,12 +1,12 @@
 #include "support/AppSettings.h"
 
+#include "support/AtomicFile.h"
 #include "support/Error.h"
 #include "support/ProcessWide.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -296,11 +296,10 @@ void TAppSettings::WriteFile() {
     const QString dir = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(dir))
         throw EError(QStringLiteral("Cannot create the folder \"%1\"").arg(dir));
-    QSaveFile file(fileName);
-    const QByteArray bytes = ReadAll(work);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EError(QStringLiteral("Cannot save the settings file \"%1\": %2")
-                         .arg(fileName, file.errorString()));
+    QString errorText;
+    if (!WriteFileAtomically(fileName, ReadAll(work), errorText))
+        throw EError(
+            QStringLiteral("Cannot save the settings file \"%1\": %2").arg(fileName, errorText));
 }
 
 // clang-format off
