@@ -1,0 +1,72 @@
+#include "app/cli/CliCommand.h"
+#include "app/cli/CliContext.h"
+#include "model/KBLayout.h"
+#include "model/LogMessage.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+// Collects the messages the layout check writes to the message sink while it lives.
+class TMessageCapture {
+public:
+    explicit TMessageCapture(QStringList& messages) {
+        TLogMessage::Instance().SetOnMessage(
+            [&messages](const QString& text, int, int) { messages << text; });
+    }
+    ~TMessageCapture() { TLogMessage::Instance().SetOnMessage({}); }
+    TMessageCapture(const TMessageCapture&) = delete;
+    TMessageCapture& operator=(const TMessageCapture&) = delete;
+};
+
+class TCheckCommand : public TCliCommand {
+public:
+    QString Name() const override { return QStringLiteral("check"); }
+    QString Summary() const override { return QStringLiteral("Check a layout"); }
+    int ArgumentCount() const override { return 1; }
+
+    void AddOptions(QCommandLineParser& parser) const override {
+        parser.setApplicationDescription(
+            QStringLiteral("Checks every scan-code sequence of a layout for presses without "
+                           "their release\nand releases before their press. Prints one "
+                           "message a line, or \"No errors\".\nExit code 0 when the layout "
+                           "is valid, 1 when it is not."));
+        parser.addPositionalArgument(QStringLiteral("layout"), QStringLiteral("Layout file."));
+        parser.addOption({QStringLiteral("json"),
+                          QStringLiteral("Print the messages as a JSON array of strings.")});
+        parser.addOption({QStringLiteral("format"),
+                          QStringLiteral("Format of the file: xml, bin30, bin28 or bin13."),
+                          QStringLiteral("format")});
+    }
+
+    int Run(TCliContext& context, const QCommandLineParser& parser) const override {
+        const QString fileName = parser.positionalArguments().at(1);
+        TKBLayout& layout = context.LoadLayout(
+            fileName, context.Format(fileName, parser.value(QStringLiteral("format")),
+                                     QStringLiteral("--format")));
+        QStringList messages;
+        bool valid = false;
+        {
+            const TMessageCapture capture(messages);
+            valid = layout.IsValid();
+        }
+
+        QTextStream& out = context.Out();
+        if (parser.isSet(QStringLiteral("json"))) {
+            out << QJsonDocument(QJsonArray::fromStringList(messages)).toJson();
+        } else if (messages.isEmpty()) {
+            out << "No errors\n";
+        } else {
+            for (const QString& message : messages)
+                out << message << '\n';
+        }
+        return valid ? 0 : 1;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TCliCommand> MakeCheckCommand() {
+    return std::make_unique<TCheckCommand>();
+}

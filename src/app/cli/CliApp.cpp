@@ -1,0 +1,150 @@
+#include "app/cli/CliApp.h"
+
+#include "app/cli/CliCommand.h"
+#include "app/cli/CliContext.h"
+#include "support/Error.h"
+#include "support/Version.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+constexpr int ExitError = 2;
+
+// Options every command takes, before or after the command name.
+void AddGlobalOptions(QCommandLineParser& parser) {
+    parser.addOption({QStringLiteral("data"),
+                      QStringLiteral("Data folder with Keyboards/ and Keydefs/ (default: Data "
+                                     "beside the program, else ../share/tastix/Data)."),
+                      QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("settings"),
+                      QStringLiteral("Settings file (default: ~/.config/tastix/tastix.ini)."),
+                      QStringLiteral("file")});
+    parser.addOption({QStringLiteral("log-dir"),
+                      QStringLiteral("Folder of the daily log files (default: "
+                                     "~/.local/state/tastix/Logs)."),
+                      QStringLiteral("dir")});
+}
+
+QString Usage(const std::vector<std::unique_ptr<TCliCommand>>& commands) {
+    QString text = QStringLiteral("Usage: tastix-cli [--data DIR] [--settings FILE] [--log-dir "
+                                  "DIR] COMMAND [ARGUMENTS]\n\nCommands:\n");
+    for (const auto& command : commands)
+        text +=
+            QStringLiteral("  %1%2\n").arg(command->Name().leftJustified(13), command->Summary());
+    text += QStringLiteral("\nFormats: xml, bin30, bin28, bin13 (by default from the file's "
+                           "extension:\n.xml is xml, .bin is bin30).\n"
+                           "\"tastix-cli COMMAND --help\" describes a command.\n");
+    return text;
+}
+
+QString Version() {
+    return QStringLiteral("Tastix %1").arg(QLatin1String(TASTIX_VERSION));
+}
+
+class EUsage : public EError {
+public:
+    using EError::EError;
+};
+
+// The command's own parser: global options, the command name, then its own arguments.
+void SetUpParser(QCommandLineParser& parser, const TCliCommand& command) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+    AddGlobalOptions(parser);
+    parser.addPositionalArgument(command.Name(), command.Summary(), command.Name());
+    command.AddOptions(parser);
+}
+
+int RunCommand(const TCliCommand& command, const QStringList& arguments, QTextStream& out,
+               QTextStream& err) {
+    QCommandLineParser parser;
+    SetUpParser(parser, command);
+    if (!parser.parse(arguments))
+        throw EUsage(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << parser.helpText();
+        return 0;
+    }
+    const QStringList positional = parser.positionalArguments();
+    const qsizetype wanted = command.ArgumentCount() + 1;
+    if (positional.size() < wanted)
+        throw EUsage(QStringLiteral("%1: missing argument; see \"tastix-cli %1 --help\"")
+                         .arg(command.Name()));
+    if (positional.size() > wanted)
+        throw EUsage(QStringLiteral("%1: unexpected argument \"%2\"")
+                         .arg(command.Name(), positional.at(wanted)));
+
+    TCliContext context(out, err,
+                        {parser.value(QStringLiteral("data")),
+                         parser.value(QStringLiteral("settings")),
+                         parser.value(QStringLiteral("log-dir"))});
+    return command.Run(context, parser);
+}
+
+int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    const auto commands = AllCommands();
+
+    // Finds the command name; what follows it is the command's business.
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    AddGlobalOptions(parser);
+    if (!parser.parse(arguments))
+        throw EUsage(parser.errorText());
+    if (parser.isSet(QStringLiteral("version"))) {
+        out << Version() << '\n';
+        return 0;
+    }
+    QStringList positional = parser.positionalArguments();
+    if (parser.isSet(QStringLiteral("help")) || positional.isEmpty()) {
+        out << Version() << "\n\n" << Usage(commands);
+        return 0;
+    }
+
+    QString name = positional.first();
+    QStringList commandArguments = arguments;
+    // "help COMMAND" is "COMMAND --help".
+    if (name == QLatin1String("help")) {
+        if (positional.size() < 2) {
+            out << Version() << "\n\n" << Usage(commands);
+            return 0;
+        }
+        name = positional.at(1);
+        commandArguments = {arguments.first(), name, QStringLiteral("--help")};
+    }
+    for (const auto& command : commands) {
+        if (command->Name() == name)
+            return RunCommand(*command, commandArguments, out, err);
+    }
+    throw EUsage(QStringLiteral("Unknown command \"%1\"; \"tastix-cli --help\" lists the commands")
+                     .arg(name));
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<TCliCommand>> AllCommands() {
+    std::vector<std::unique_ptr<TCliCommand>> commands;
+    commands.push_back(MakeModelsCommand());
+    commands.push_back(MakeNewCommand());
+    commands.push_back(MakeCheckCommand());
+    commands.push_back(MakeConvertCommand());
+    commands.push_back(MakeShowCommand());
+    commands.push_back(MakeTestLayoutCommand());
+    return commands;
+}
+
+int RunCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    try {
+        return Run(arguments, out, err);
+    } catch (const EError& e) {
+        out.flush();
+        err << "tastix-cli: " << e.Message() << Qt::endl;
+    } catch (const std::exception& e) {
+        out.flush();
+        err << "tastix-cli: " << QString::fromLocal8Bit(e.what()) << Qt::endl;
+    }
+    return ExitError;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <memory>
+
+class TAppSettings;
+class TKBLayout;
+class TKBLayoutFormat;
+class TKeyboardManager;
+
+// What every command shares: the output streams, the data, settings and log locations
+// from the global options, and the keyboard manager built from them on first use.
+class TCliContext {
+public:
+    struct TPaths {
+        QString DataDir;      // empty: the data beside the executable
+        QString SettingsFile; // empty: the user's settings file
+        QString LogDir;       // empty: the user's log folder
+    };
+
+    TCliContext(QTextStream& out, QTextStream& err, TPaths paths);
+    ~TCliContext();
+    TCliContext(const TCliContext&) = delete;
+    TCliContext& operator=(const TCliContext&) = delete;
+
+    QTextStream& Out() const { return out_; }
+    QTextStream& Err() const { return err_; }
+    void Warn(const QString& text) const;
+
+    // Loaded on first use; problems reading the data are shown as warnings.
+    TKeyboardManager& Manager();
+
+    // The format named xml, bin30, bin28 or bin13; with no name, the one the file's
+    // extension tells (.xml is xml, .bin is bin30). optionName is what the user can give.
+    TKBLayoutFormat& Format(const QString& fileName, const QString& name,
+                            const QString& optionName);
+    TKBLayout& LoadLayout(const QString& fileName, TKBLayoutFormat& format);
+    // A layout of the model with that ID, or of the default model for an empty text.
+    TKBLayout& NewLayout(const QString& modelID);
+
+private:
+    QTextStream& out_;
+    QTextStream& err_;
+    TPaths paths_;
+    std::unique_ptr<TAppSettings> settings_;
+    std::unique_ptr<TKeyboardManager> manager_;
+};

@@ -1,0 +1,350 @@
+#include "manager/KeyboardManager.h"
+#include "model/KBLayout.h"
+#include "model/Layers.h"
+#include "support/AppSettings.h"
+#include "support/LogFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct TResult {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// The tool run on the shipped data (unless the arguments name a data folder), with its
+// settings and log in a folder of the test's own.
+class CliTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    TResult Cli(QStringList args) const {
+        args << QStringLiteral("--settings") << Path(QStringLiteral("tastix.ini"))
+             << QStringLiteral("--log-dir") << Path(QStringLiteral("Logs"));
+        if (!args.contains(QStringLiteral("--data")))
+            args << QStringLiteral("--data") << QStringLiteral(TASTIX_SOURCE_DATA_DIR);
+        return CliRaw(args);
+    }
+
+    TResult CliRaw(const QStringList& args) const {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), Path(QStringLiteral("state")));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(TASTIX_CLI), args);
+        EXPECT_TRUE(process.waitForFinished(60000)) << args.join(QLatin1Char(' ')).toStdString();
+        TResult result;
+        result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    // The library's own manager on the shipped data, for making and reading fixtures.
+    TKeyboardManager& Manager() {
+        if (!manager) {
+            manager = std::make_unique<TKeyboardManager>(QStringLiteral(TASTIX_SOURCE_DATA_DIR),
+                                                         settings, log);
+            manager->LoadData();
+        }
+        return *manager;
+    }
+
+    TKBLayout& Read(const QString& fileName, int openIndex) {
+        TKBLayout* layout = Manager().CreateLayout();
+        Manager().OpenLayout(*layout, openIndex, fileName);
+        return *layout;
+    }
+
+    // KB-64 (ID 1) with a press never released, layer switches, a release code and a group.
+    QString WriteSampleLayout() {
+        TKBLayout* layout = Manager().CreateLayout();
+        TLayer* layer = layout->Layers()->Items(0);
+        const auto set = [&](int col, int row, TKeyType type, const char* press = "",
+                             const char* release = "") {
+            TKey* key = layer->KeyByPos(col, row);
+            key->SetKeyType(type);
+            key->PressCodes()->SetText(QString::fromLatin1(press));
+            key->ReleaseCodes()->SetText(QString::fromLatin1(release));
+        };
+        set(1, 1, ktMacros, "+A");
+        set(2, 1, ktGo2);
+        set(3, 1, ktTemp3);
+        set(4, 1, ktGoDown);
+        set(1, 2, ktMacros, "+LShift +B -B -LShift", "+C -C");
+        TKeyGroup* group = layout->KeyGroups()->Add();
+        group->SetRect({5, 1, 6, 2});
+        const QString fileName = Path(QStringLiteral("sample.xml"));
+        Manager().SaveLayout(*layout, 0, fileName);
+        return fileName;
+    }
+
+    static QStringList Lines(const QString& text) {
+        return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir;
+    TLogFile log{dir.filePath(QStringLiteral("TestLogs"))};
+    TAppSettings settings{dir.filePath(QStringLiteral("test.ini")), log};
+    std::unique_ptr<TKeyboardManager> manager;
+};
+
+quint16 ImageVersion(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray image = file.readAll();
+    const auto word = [&](qsizetype at) {
+        return static_cast<quint16>(static_cast<quint8>(image.at(at)) |
+                                    static_cast<quint8>(image.at(at + 1)) << 8);
+    };
+    return word(word(0));
+}
+
+} // namespace
+
+TEST_F(CliTest, WithoutCommandPrintsVersionAndUsage) {
+    const TResult r = Cli({});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Tastix ")));
+    for (const char* command : {"models", "new", "check", "convert", "show", "test-layout"})
+        EXPECT_TRUE(r.out.contains(QLatin1String(command))) << command;
+}
+
+TEST_F(CliTest, EveryCommandHasHelp) {
+    for (const char* command : {"models", "new", "check", "convert", "show", "test-layout"}) {
+        const QString name = QLatin1String(command);
+        for (const QStringList& args : {QStringList{name, QStringLiteral("--help")},
+                                        QStringList{QStringLiteral("help"), name}}) {
+            const TResult r = Cli(args);
+            EXPECT_EQ(r.code, 0) << command;
+            EXPECT_TRUE(r.out.contains(QStringLiteral("Usage:"))) << command;
+            EXPECT_TRUE(r.out.contains(name)) << command;
+            EXPECT_TRUE(r.out.contains(QStringLiteral("--data"))) << command;
+        }
+    }
+}
+
+TEST_F(CliTest, ErrorsGoToStderrWithExitCode2) {
+    const QString sample = WriteSampleLayout();
+    QFile garbage(Path(QStringLiteral("garbage.xml")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("this is no layout");
+    garbage.close();
+    QDir().mkpath(Path(QStringLiteral("empty")));
+
+    const struct {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("frobnicate")}, "Unknown command \"frobnicate\""},
+        {{QStringLiteral("models"), QStringLiteral("--bogus")}, "Unknown option 'bogus'"},
+        {{QStringLiteral("new")}, "new: missing argument"},
+        {{QStringLiteral("new"), Path(QStringLiteral("a.xml")), QStringLiteral("b")},
+         "new: unexpected argument \"b\""},
+        {{QStringLiteral("new"), Path(QStringLiteral("a.txt"))}, "Cannot tell the format of"},
+        {{QStringLiteral("new"), Path(QStringLiteral("a.xml")), QStringLiteral("--format"),
+          QStringLiteral("bin99")},
+         "Unknown format \"bin99\""},
+        {{QStringLiteral("new"), Path(QStringLiteral("a.xml")), QStringLiteral("--model"),
+          QStringLiteral("77")},
+         "Keyboard description not found, ID=\"77\""},
+        {{QStringLiteral("test-layout"), Path(QStringLiteral("a.xml")), QStringLiteral("--model"),
+          QStringLiteral("x")},
+         "Invalid model ID \"x\""},
+        {{QStringLiteral("check"), Path(QStringLiteral("missing.xml"))}, "missing.xml"},
+        {{QStringLiteral("convert"), Path(QStringLiteral("garbage.xml")),
+          Path(QStringLiteral("a.bin"))},
+         ""},
+        {{QStringLiteral("convert"), sample, Path(QStringLiteral("a.bin")),
+          QStringLiteral("--from"), QStringLiteral("bin28")},
+         ""},
+        {{QStringLiteral("show"), sample, QStringLiteral("--layer"), QStringLiteral("5")},
+         "Invalid layer \"5\": the layout has layers 1 to 4"},
+        {{QStringLiteral("models"), QStringLiteral("--data"), Path(QStringLiteral("nowhere"))},
+         "Data folder"},
+        {{QStringLiteral("models"), QStringLiteral("--data"), Path(QStringLiteral("empty"))},
+         "No keyboard definitions exists"},
+    };
+    for (const auto& c : cases) {
+        const TResult r = Cli(c.args);
+        const std::string args = c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("tastix-cli: ")))
+            << args << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << args << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << args;
+    }
+    // A failed conversion writes nothing.
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("a.bin"))));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("a.xml"))));
+}
+
+TEST_F(CliTest, ModelsListsEveryModel) {
+    const TResult r = Cli({QStringLiteral("models")});
+    EXPECT_EQ(r.code, 0);
+    const QStringList lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines.first(), QStringLiteral("1\tKB-64 with reader, 64 keys\t8x8\t4 layers"));
+    EXPECT_EQ(lines.last(), QStringLiteral("6\tKB-60W with scroll wheel, 60 keys\t12x5\t2 layers"));
+
+    const TResult json = Cli({QStringLiteral("models"), QStringLiteral("--json")});
+    EXPECT_EQ(json.code, 0);
+    const QJsonArray models = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(models.size(), 5);
+    const QJsonObject first = models.first().toObject();
+    EXPECT_EQ(first.value(QStringLiteral("id")).toInt(), 1);
+    EXPECT_EQ(first.value(QStringLiteral("name")).toString(),
+              QStringLiteral("KB-64 with reader, 64 keys"));
+    EXPECT_EQ(first.value(QStringLiteral("width")).toInt(), 8);
+    EXPECT_EQ(first.value(QStringLiteral("layers")).toInt(), 4);
+    EXPECT_EQ(first.value(QStringLiteral("keys")).toInt(), 64);
+}
+
+TEST_F(CliTest, DataBesideTheProgramIsFoundWithoutDataOption) {
+    const TResult r = CliRaw({QStringLiteral("models"), QStringLiteral("--settings"),
+                              Path(QStringLiteral("tastix.ini")), QStringLiteral("--log-dir"),
+                              Path(QStringLiteral("Logs"))});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out).size(), 5);
+}
+
+TEST_F(CliTest, MissingCodeTablesAreAWarningOnly) {
+    const QString data = Path(QStringLiteral("Data"));
+    QDir().mkpath(data + QStringLiteral("/Keyboards"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TASTIX_SOURCE_DATA_DIR "/Keyboards/KB40.xml"),
+                            data + QStringLiteral("/Keyboards/KB40.xml")));
+    const QString out = Path(QStringLiteral("t.xml"));
+    const TResult r = Cli({QStringLiteral("test-layout"), out, QStringLiteral("--data"), data});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("warning: LoadCodeTables: "))) << r.err.toStdString();
+    EXPECT_EQ(Cli({QStringLiteral("check"), out, QStringLiteral("--data"), data}).code, 0);
+}
+
+TEST_F(CliTest, NewWritesAnEmptyValidLayout) {
+    const QString out = Path(QStringLiteral("new.xml"));
+    EXPECT_EQ(
+        Cli({QStringLiteral("new"), out, QStringLiteral("--model"), QStringLiteral("2")}).code, 0);
+    EXPECT_EQ(Read(out, 0).KeyboardID(), 2);
+
+    const TResult check = Cli({QStringLiteral("check"), out});
+    EXPECT_EQ(check.code, 0);
+    EXPECT_EQ(check.out, QStringLiteral("No errors\n"));
+    const TResult json = Cli({QStringLiteral("check"), out, QStringLiteral("--json")});
+    EXPECT_EQ(json.code, 0);
+    EXPECT_TRUE(QJsonDocument::fromJson(json.out.toUtf8()).array().isEmpty());
+
+    // Without --model the KeyboardID setting decides: 1 when there is no settings file.
+    const QString bin = Path(QStringLiteral("new.bin"));
+    EXPECT_EQ(Cli({QStringLiteral("new"), bin}).code, 0);
+    EXPECT_EQ(ImageVersion(bin), 0x020B);
+    EXPECT_EQ(Read(bin, 2).KeyboardID(), 1);
+}
+
+TEST_F(CliTest, CheckReportsEveryProblem) {
+    const QString sample = WriteSampleLayout();
+    const QString message =
+        QStringLiteral("Layer 1. Button (1, 1).  Scancode +A: No release scancode defined");
+    const TResult r = Cli({QStringLiteral("check"), sample});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, message + QLatin1Char('\n'));
+    const TResult json = Cli({QStringLiteral("check"), sample, QStringLiteral("--json")});
+    EXPECT_EQ(json.code, 1);
+    EXPECT_EQ(QJsonDocument::fromJson(json.out.toUtf8()).array(), QJsonArray({message}));
+}
+
+TEST_F(CliTest, ConvertWritesEveryFormatWithItsVersion) {
+    const QString sample = WriteSampleLayout();
+    const struct {
+        const char* file;
+        const char* to;
+        quint16 version;
+    } cases[] = {{"s13.bin", "bin13", 0x0100},
+                 {"s28.bin", "bin28", 0x0200},
+                 {"s30.bin", "bin30", 0x020B},
+                 {"s30b.bin", nullptr, 0x020B},
+                 {"s30.dat", "BIN30", 0x020B}};
+    for (const auto& c : cases) {
+        const QString out = Path(QLatin1String(c.file));
+        QStringList args{QStringLiteral("convert"), sample, out};
+        if (c.to)
+            args << QStringLiteral("--to") << QLatin1String(c.to);
+        const TResult r = Cli(args);
+        EXPECT_EQ(r.code, 0) << c.file << r.err.toStdString();
+        EXPECT_EQ(ImageVersion(out), c.version) << c.file;
+    }
+
+    // Back to XML: the key content survives the binary image.
+    const QString back = Path(QStringLiteral("back.xml"));
+    EXPECT_EQ(Cli({QStringLiteral("convert"), Path(QStringLiteral("s28.bin")), back,
+                   QStringLiteral("--from"), QStringLiteral("bin28")})
+                  .code,
+              0);
+    TKBLayout& layout = Read(back, 0);
+    EXPECT_EQ(layout.Layers()->Items(0)->KeyByPos(1, 2)->PressCodes()->GetText(),
+              QStringLiteral("+LShift +B -B -LShift"));
+    EXPECT_EQ(layout.Layers()->Items(0)->KeyByPos(2, 1)->KeyType(), ktGo2);
+}
+
+TEST_F(CliTest, ShowDrawsTheGridAndTheSections) {
+    const QString sample = WriteSampleLayout();
+    const TResult r = Cli({QStringLiteral("show"), sample});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList lines = Lines(r.out);
+    const QString firstRow = lines.at(lines.indexOf(QStringLiteral("Layer 1 of 4")) + 3);
+    const QStringList cells = firstRow.split(QLatin1Char('|'));
+    ASSERT_GE(cells.size(), 8) << firstRow.toStdString();
+    EXPECT_EQ(cells.at(1).trimmed(), QStringLiteral("+A")); // unbalanced: full form
+    EXPECT_EQ(cells.at(2).trimmed(), QStringLiteral("\u21912"));
+    EXPECT_EQ(cells.at(3).trimmed(), QStringLiteral("\u2191\u21933"));
+    EXPECT_EQ(cells.at(4).trimmed(), QStringLiteral("\u2193"));
+    EXPECT_EQ(cells.at(6).trimmed(), QStringLiteral("="));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("LShift+B^C"))) << r.out.toStdString();
+    for (const char* text :
+         {"Layer 4 of 4", "Magnetic stripe reader:", "Track 3:", "Key lock:", "Position 5:",
+          "iButton reader:", "Scroll wheel:", "Double click:", "Key groups: (5,1)-(6,2)"})
+        EXPECT_TRUE(r.out.contains(QLatin1String(text))) << text;
+
+    const TResult one =
+        Cli({QStringLiteral("show"), sample, QStringLiteral("--layer"), QStringLiteral("2")});
+    EXPECT_EQ(one.code, 0);
+    EXPECT_TRUE(one.out.contains(QStringLiteral("Layer 2 of 4")));
+    EXPECT_FALSE(one.out.contains(QStringLiteral("Layer 1 of 4")));
+}
+
+TEST_F(CliTest, ShowFitsIn120ColumnsForTheWidestModel) {
+    const QString out = Path(QStringLiteral("wide.bin"));
+    ASSERT_EQ(
+        Cli({QStringLiteral("test-layout"), out, QStringLiteral("--model"), QStringLiteral("5")})
+            .code,
+        0);
+    const TResult r = Cli({QStringLiteral("show"), out});
+    EXPECT_EQ(r.code, 0);
+    for (const QString& line : Lines(r.out))
+        EXPECT_LE(line.size(), 120) << line.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("(16,8) [ 1 2 8 ]"))) << r.out.toStdString();
+}
+
+TEST_F(CliTest, TestLayoutNumbersTheKeys) {
+    const QString out = Path(QStringLiteral("test.xml"));
+    EXPECT_EQ(
+        Cli({QStringLiteral("test-layout"), out, QStringLiteral("--model"), QStringLiteral("2")})
+            .code,
+        0);
+    TKBLayout& layout = Read(out, 0);
+    EXPECT_EQ(layout.KeyboardID(), 2);
+    const TKeys* keys = layout.Layers()->Items(1)->Keys();
+    EXPECT_EQ(keys->Items(11)->PressCodes()->GetText(), QStringLiteral("+[ -[ +1 -1 +2 -2 +] -]"));
+    EXPECT_EQ(Cli({QStringLiteral("check"), out}).code, 0);
+}
