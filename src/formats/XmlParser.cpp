@@ -1,9 +1,9 @@
 #include "formats/XmlParser.h"
 
+#include "support/AtomicFile.h"
 #include "support/Error.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <libxml/tree.h>
 
@@ -99,11 +99,9 @@ QByteArray TXmlParser::FileBytes() const {
 
 void TXmlParser::SaveToFile(const QString& fileName) const {
     const QByteArray data = FileBytes();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        throw EError(
-            QStringLiteral("File write error %1.\r\n%2").arg(fileName, file.errorString()));
-    }
+    QString errorText;
+    if (!WriteFileAtomically(fileName, data, errorText))
+        throw EError(QStringLiteral("File write error %1.\r\n%2").arg(fileName, errorText));
 }
 
 void TXmlParser::Load(const QByteArray& data, bool utf8, const QString& messagePrefix) {
