@@ -1,0 +1,119 @@
+// Save and load of the largest layout through the XML format: the 128-key model with four
+// layers, every key a 40-code macro with a melody and a 4 KB picture.
+#include "formats/XmlLayout.h"
+#include "keyboards/XmlKeyboard.h"
+#include "model/KBLayout.h"
+#include "model/Keyboards.h"
+#include "model/Layers.h"
+
+#include <QBuffer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A bitmap key image of 4 KB as the picture stream holds it: byte count, then the file.
+TPicture Bitmap4K() {
+    QByteArray file(4092, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    qToLittleEndian<quint32>(quint32(file.size()), file.data() + 2);
+    for (int i = 54; i < file.size(); ++i)
+        file[i] = static_cast<char>(i * 7);
+    QByteArray data(4, '\0');
+    qToLittleEndian<quint32>(quint32(file.size()), data.data());
+    return TPicture{QStringLiteral("TBitmap"), data + file, true};
+}
+
+// Twenty presses and their releases.
+QString Macro40() {
+    QStringList codes;
+    for (int i = 0; i < 20; ++i) {
+        const QChar letter(u'A' + i);
+        codes << QStringLiteral("+%1").arg(letter) << QStringLiteral("-%1").arg(letter);
+    }
+    return codes.join(u' ');
+}
+
+struct TLargest {
+    TKeyboards keyboards;
+    TKBLayoutFormats registry{&keyboards};
+    TXmlLayout* format = new TXmlLayout(&registry);
+    TKBLayout layout;
+
+    TLargest() {
+        TLogFile quiet(QString{});
+        TXmlKeyboard(quiet).LoadFromDirectory(QStringLiteral(TASTIX_SOURCE_DATA_DIR "/Keyboards"),
+                                              keyboards);
+        layout.SetKeyboard(keyboards.ItemByID(5));
+        const QString macro = Macro40();
+        const TPicture picture = Bitmap4K();
+        TUpdateLock lock(layout);
+        for (int l = 0; l < layout.Layers()->Count(); ++l) {
+            const TKeys& keys = *layout.Layers()->Items(l)->Keys();
+            for (int k = 0; k < keys.Count(); ++k) {
+                TKey& key = *keys.Items(k);
+                key.SetKeyType(ktMacros);
+                key.PressCodes()->SetText(macro);
+                key.Notes()->SetText(QStringLiteral("C1;10;5;E1;10;5;G1;20;5"));
+                key.Picture()->SetText(QStringLiteral("Key %1").arg(k + 1));
+                key.Picture()->SetPicture(picture);
+            }
+        }
+    }
+};
+
+TLargest& Largest() {
+    static TLargest largest;
+    return largest;
+}
+
+void BM_XmlSaveToText(benchmark::State& state) {
+    TLargest& data = Largest();
+    qint64 size = 0;
+    for (auto _ : state)
+        size = data.format->SaveToText(data.layout).size();
+    state.counters["bytes"] = double(size);
+    state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_XmlSaveToText)->Unit(benchmark::kMillisecond);
+
+void BM_XmlLoadFromText(benchmark::State& state) {
+    TLargest& data = Largest();
+    const QByteArray text = data.format->SaveToText(data.layout);
+    for (auto _ : state) {
+        TKBLayout layout;
+        data.format->LoadFromText(layout, text);
+        benchmark::DoNotOptimize(layout.Layers()->Count());
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_XmlLoadFromText)->Unit(benchmark::kMillisecond);
+
+void BM_XmlSaveToFile(benchmark::State& state) {
+    TLargest& data = Largest();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("largest.xml"));
+    for (auto _ : state)
+        data.format->SaveToFile(data.layout, file);
+}
+BENCHMARK(BM_XmlSaveToFile)->Unit(benchmark::kMillisecond);
+
+void BM_XmlLoadFromFile(benchmark::State& state) {
+    TLargest& data = Largest();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("largest.xml"));
+    data.format->SaveToFile(data.layout, file);
+    for (auto _ : state) {
+        TKBLayout layout;
+        data.format->LoadFromFile(layout, file);
+        benchmark::DoNotOptimize(layout.Layers()->Count());
+    }
+}
+BENCHMARK(BM_XmlLoadFromFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
