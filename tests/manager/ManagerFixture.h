@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ErrorOf.h"
 #include "manager/KeyboardManager.h"
 #include "model/KBLayout.h"
 #include "model/Layers.h"
 #include "support/AppSettings.h"
-#include "support/Error.h"
 #include "support/LogFile.h"
 
 #include <QDir>
@@ -13,16 +13,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-
-// The message an action raises, or an empty text when it raises none.
-template <class F> QString ErrorOf(F&& action) {
-    try {
-        action();
-    } catch (const EError& e) {
-        return e.Message();
-    }
-    return {};
-}
 
 inline void WriteTextFile(const QString& fileName, const QByteArray& text) {
     QDir().mkpath(QFileInfo(fileName).absolutePath());

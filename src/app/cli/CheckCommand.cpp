@@ -35,16 +35,12 @@ public:
         parser.addPositionalArgument(QStringLiteral("layout"), QStringLiteral("Layout file."));
         parser.addOption({QStringLiteral("json"),
                           QStringLiteral("Print the messages as a JSON array of strings.")});
-        parser.addOption({QStringLiteral("format"),
-                          QStringLiteral("Format of the file: xml, bin30, bin28 or bin13."),
-                          QStringLiteral("format")});
+        parser.addOption(FormatOption(QStringLiteral("format"), QStringLiteral("the file")));
     }
 
     int Run(TCliContext& context, const QCommandLineParser& parser) const override {
         const QString fileName = parser.positionalArguments().at(1);
-        TKBLayout& layout = context.LoadLayout(
-            fileName, context.Format(fileName, parser.value(QStringLiteral("format")),
-                                     QStringLiteral("--format")));
+        TKBLayout& layout = context.LoadLayout(fileName, parser, QStringLiteral("format"));
         QStringList messages;
         bool valid = false;
         {

@@ -89,10 +89,20 @@ TKeyboardManager& TCliContext::Manager() {
     return *manager_;
 }
 
-TKBLayoutFormat& TCliContext::Format(const QString& fileName, const QString& name,
+QCommandLineOption FormatOption(const QString& name, const QString& what) {
+    return {name,
+            QStringLiteral("Format of %1: xml, bin30, bin28 or bin13; by default the file's "
+                           "extension tells (.xml: xml, .bin: bin30).")
+                .arg(what),
+            QStringLiteral("format")};
+}
+
+TKBLayoutFormat& TCliContext::Format(const QString& fileName, const QCommandLineParser& parser,
                                      const QString& optionName) {
-    const QString wanted =
-        name.isEmpty() ? FormatNameForExtension(fileName, optionName) : name.toLower();
+    const QString name = parser.value(optionName);
+    const QString wanted = name.isEmpty()
+                               ? FormatNameForExtension(fileName, QStringLiteral("--") + optionName)
+                               : name.toLower();
     for (const TFormatName& format : FormatNames) {
         if (wanted != format.Name)
             continue;
@@ -103,7 +113,9 @@ TKBLayoutFormat& TCliContext::Format(const QString& fileName, const QString& nam
     throw EError(QStringLiteral("Unknown format \"%1\": use xml, bin30, bin28 or bin13").arg(name));
 }
 
-TKBLayout& TCliContext::LoadLayout(const QString& fileName, TKBLayoutFormat& format) {
+TKBLayout& TCliContext::LoadLayout(const QString& fileName, const QCommandLineParser& parser,
+                                   const QString& optionName) {
+    TKBLayoutFormat& format = Format(fileName, parser, optionName);
     // Bound to the default model first, as the program's own documents are; the file then
     // names its model.
     TKBLayout* layout = Manager().CreateLayout();

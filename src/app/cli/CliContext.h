@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -32,11 +34,13 @@ public:
     // Loaded on first use; problems reading the data are shown as warnings.
     TKeyboardManager& Manager();
 
-    // The format named xml, bin30, bin28 or bin13; with no name, the one the file's
-    // extension tells (.xml is xml, .bin is bin30). optionName is what the user can give.
-    TKBLayoutFormat& Format(const QString& fileName, const QString& name,
+    // The format named by the option (xml, bin30, bin28 or bin13); without the option, the
+    // one the file's extension tells (.xml is xml, .bin is bin30).
+    TKBLayoutFormat& Format(const QString& fileName, const QCommandLineParser& parser,
                             const QString& optionName);
-    TKBLayout& LoadLayout(const QString& fileName, TKBLayoutFormat& format);
+    // Reads the file in the format the option or the extension tells.
+    TKBLayout& LoadLayout(const QString& fileName, const QCommandLineParser& parser,
+                          const QString& optionName);
     // A layout of the model with that ID, or of the default model for an empty text.
     TKBLayout& NewLayout(const QString& modelID);
 
@@ -47,3 +51,6 @@ private:
     std::unique_ptr<TAppSettings> settings_;
     std::unique_ptr<TKeyboardManager> manager_;
 };
+
+// An option naming a layout format; what says which file it is about.
+QCommandLineOption FormatOption(const QString& name, const QString& what);

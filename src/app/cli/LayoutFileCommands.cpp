@@ -6,9 +6,6 @@
 
 namespace {
 
-const QString FormatHelp = QStringLiteral("xml, bin30, bin28 or bin13; by default the file's "
-                                          "extension tells (.xml: xml, .bin: bin30).");
-
 // new and test-layout: a layout of one model written to a file.
 class TNewLayoutCommand : public TCliCommand {
 public:
@@ -21,15 +18,12 @@ public:
                           QStringLiteral("Keyboard model ID (see \"models\"); by default the "
                                          "model of the KeyboardID setting, else the first."),
                           QStringLiteral("id")});
-        parser.addOption({QStringLiteral("format"),
-                          QStringLiteral("Format of the file: ") + FormatHelp,
-                          QStringLiteral("format")});
+        parser.addOption(FormatOption(QStringLiteral("format"), QStringLiteral("the file")));
     }
 
     int Run(TCliContext& context, const QCommandLineParser& parser) const override {
         const QString fileName = parser.positionalArguments().at(1);
-        TKBLayoutFormat& format = context.Format(fileName, parser.value(QStringLiteral("format")),
-                                                 QStringLiteral("--format"));
+        TKBLayoutFormat& format = context.Format(fileName, parser, QStringLiteral("format"));
         TKBLayout& layout = context.NewLayout(parser.value(QStringLiteral("model")));
         Fill(context.Manager(), layout);
         format.SaveToFile(layout, fileName);
@@ -84,22 +78,17 @@ public:
                            "256, bin28 512, bin30 523."));
         parser.addPositionalArgument(QStringLiteral("in"), QStringLiteral("Layout to read."));
         parser.addPositionalArgument(QStringLiteral("out"), QStringLiteral("File to write."));
-        parser.addOption({QStringLiteral("from"),
-                          QStringLiteral("Format of the file read: ") + FormatHelp,
-                          QStringLiteral("format")});
-        parser.addOption({QStringLiteral("to"),
-                          QStringLiteral("Format of the file written: ") + FormatHelp,
-                          QStringLiteral("format")});
+        parser.addOption(FormatOption(QStringLiteral("from"), QStringLiteral("the file read")));
+        parser.addOption(FormatOption(QStringLiteral("to"), QStringLiteral("the file written")));
     }
 
     int Run(TCliContext& context, const QCommandLineParser& parser) const override {
         const QString in = parser.positionalArguments().at(1);
         const QString out = parser.positionalArguments().at(2);
-        TKBLayoutFormat& from =
-            context.Format(in, parser.value(QStringLiteral("from")), QStringLiteral("--from"));
-        TKBLayoutFormat& to =
-            context.Format(out, parser.value(QStringLiteral("to")), QStringLiteral("--to"));
-        to.SaveToFile(context.LoadLayout(in, from), out);
+        // Both names are checked before anything is read.
+        TKBLayoutFormat& to = context.Format(out, parser, QStringLiteral("to"));
+        context.Format(in, parser, QStringLiteral("from"));
+        to.SaveToFile(context.LoadLayout(in, parser, QStringLiteral("from")), out);
         return 0;
     }
 };

@@ -20,16 +20,12 @@ public:
         parser.addPositionalArgument(QStringLiteral("layout"), QStringLiteral("Layout file."));
         parser.addOption({QStringLiteral("layer"), QStringLiteral("Show only this layer (from 1)."),
                           QStringLiteral("n")});
-        parser.addOption({QStringLiteral("format"),
-                          QStringLiteral("Format of the file: xml, bin30, bin28 or bin13."),
-                          QStringLiteral("format")});
+        parser.addOption(FormatOption(QStringLiteral("format"), QStringLiteral("the file")));
     }
 
     int Run(TCliContext& context, const QCommandLineParser& parser) const override {
         const QString fileName = parser.positionalArguments().at(1);
-        const TKBLayout& layout = context.LoadLayout(
-            fileName, context.Format(fileName, parser.value(QStringLiteral("format")),
-                                     QStringLiteral("--format")));
+        const TKBLayout& layout = context.LoadLayout(fileName, parser, QStringLiteral("format"));
         const int layerCount = layout.Layers()->Count();
         int first = 0;
         int last = layerCount - 1;
