@@ -60,6 +60,11 @@ TEST_F(ManagerTest, GetBinFormatChoosesByProgramVersion) {
     for (const auto& c : cases)
         EXPECT_EQ(&m.GetBinFormat(c.version), m.BinFormats().Items(c.index)) << c.version;
     EXPECT_TRUE(Logged(QStringLiteral("TKeyboardManager.GetBinFormat(523)")));
+
+    while (m.BinFormats().Count() > 0)
+        delete m.BinFormats().Items(0);
+    EXPECT_EQ(ErrorOf([&] { m.GetBinFormat(0x020B); }),
+              QStringLiteral("Binary format list is empty"));
 }
 
 TEST_F(ManagerTest, MissingCodeTablesFileFallsBackToTheBuiltInTables) {
