@@ -202,7 +202,6 @@ TEST_F(BinLayoutTest, GroupedKeysPointAtTheirMastersRecord) {
 // Images of older writers store the presses of a sequence as 16-bit words and leave bit 6
 // of the record's flag byte clear; each record says for itself which form it uses.
 TEST_F(BinLayoutTest, ReadsWordFormSequencesOfRecordsWithoutBit6) {
-    AddModel(keyboards, {11, 1, 1, 1, 1, true, true, false, false});
     TBinStream image;
     const auto word = [&image](quint16 value) {
         image.WriteWord(value);
@@ -247,7 +246,7 @@ TEST_F(BinLayoutTest, ReadsWordFormSequencesOfRecordsWithoutBit6) {
     for (int i = 0; i < 3; ++i)
         byte(0), byte(0);
     patch(0, image.Position());
-    word(0x0201), word(0), word(0), word(0x020A), byte(0), byte(11);
+    word(0x0201), word(0), word(0), word(0x020A), byte(0), byte(WordFormModel);
 
     auto loaded = Load(*bin30, image.Data());
     const TLayer& layer = *loaded->Layers()->Items(0);

@@ -1,0 +1,104 @@
+// Building and reading the binary image of the largest layout: the 128-key model with four
+// layers, a reader with three tracks and eight key lock positions, every key a macro of 40
+// codes with a melody.
+#include "GridKeyboard.h"
+#include "formats/BinLayout28.h"
+#include "formats/BinLayout30.h"
+#include "model/KBLayout.h"
+#include "model/Keyboards.h"
+#include "model/Layers.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Cols = 16;
+constexpr int Rows = 8;
+constexpr int LayerCount = 4;
+constexpr int ModelId = 1;
+
+struct TLargest {
+    TKeyboards keyboards;
+    TKBLayoutFormats registry{&keyboards};
+    TBinLayout30* bin30 = new TBinLayout30(&registry);
+    TBinLayout28* bin28 = new TBinLayout28(&registry);
+    TKBLayout layout;
+
+    TLargest() {
+        TKeyboard* keyboard = keyboards.Add();
+        FillKeyboard(*keyboard, Cols, Rows, LayerCount, 8);
+        keyboard->SetID(ModelId);
+        keyboard->SetHasReader(true);
+        keyboard->SetTrack1(true);
+        keyboard->SetTrack2(true);
+        keyboard->SetTrack3(true);
+        layout.SetKeyboard(keyboard);
+        const QString melody = QStringLiteral("C1;10;5;E1;10;5;G1;20;7");
+        for (int l = 0; l < layout.Layers()->Count(); ++l) {
+            TLayer& layer = *layout.Layers()->Items(l);
+            const TKeys& keys = *layer.Keys();
+            for (int k = 0; k < keys.Count(); ++k) {
+                TKey& key = *keys.Items(k);
+                key.SetKeyType(ktMacros);
+                // Twenty codes each: ten keys pressed and released in turn.
+                key.PressCodes()->TypeText(QStringLiteral("ABCDEFGHIJ"));
+                key.ReleaseCodes()->TypeText(QStringLiteral("KLMNOPQRST"));
+                key.Notes()->SetText(melody);
+            }
+            for (int t = 0; t < layer.MSR()->Tracks()->Count(); ++t) {
+                layer.MSR()->Tracks()->Items(t)->Prefix()->TypeText(QStringLiteral("UV"));
+                layer.MSR()->Tracks()->Items(t)->Suffix()->TypeText(QStringLiteral("WX"));
+            }
+            for (int p = 0; p < layer.KeyLock()->Count(); ++p)
+                layer.KeyLock()->Items(p)->Codes()->TypeText(QStringLiteral("YZ"));
+        }
+    }
+};
+
+TLargest& Largest() {
+    static TLargest largest;
+    return largest;
+}
+
+void SaveImage(benchmark::State& state, TBinLayoutFormat& format) {
+    TKBLayout& layout = Largest().layout;
+    qint64 size = 0;
+    for (auto _ : state)
+        size = format.SaveToText(layout).size();
+    state.counters["image_bytes"] = double(size);
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+void LoadImage(benchmark::State& state, TBinLayoutFormat& format) {
+    const QByteArray image = format.SaveToText(Largest().layout);
+    for (auto _ : state) {
+        TKBLayout layout;
+        layout.SetKeyboard(Largest().keyboards.Items(0));
+        format.LoadFromText(layout, image);
+        benchmark::DoNotOptimize(layout.Layers());
+    }
+    state.counters["image_bytes"] = double(image.size());
+    state.SetBytesProcessed(state.iterations() * image.size());
+}
+
+void BM_Save30(benchmark::State& state) {
+    SaveImage(state, *Largest().bin30);
+}
+void BM_Load30(benchmark::State& state) {
+    LoadImage(state, *Largest().bin30);
+}
+void BM_Save28(benchmark::State& state) {
+    SaveImage(state, *Largest().bin28);
+}
+void BM_Load28(benchmark::State& state) {
+    LoadImage(state, *Largest().bin28);
+}
+
+BENCHMARK(BM_Save30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save28)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load28)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
