@@ -12,7 +12,6 @@ class TKeyboard;
 class TKeys;
 class TLayer;
 class TMSR;
-class TMComponent;
 class TNotes;
 class TScanCodes;
 
