@@ -110,6 +110,13 @@ void TLogFile::Write(const QString& text) noexcept {
             }
         }
 
+        {
+            // Formatting a line costs more than most callers' own work: skip it when
+            // the line could go nowhere.
+            std::lock_guard lock(mutex_);
+            if (!enabled_)
+                return;
+        }
         const QDateTime now = Now();
         const QByteArray line = FormatLine(now, CurrentThreadId(), text).toUtf8();
 
