@@ -429,20 +429,10 @@ void TBinLayoutFormat::LoadCodes(TScanCodes& codes, bool wordForm) {
         codes.AddBytes(stream_.ReadString(count));
         return;
     }
-    // The legacy form holds only the presses: each is released in the same order after them.
+    // The legacy form holds only the presses.
     for (int i = 0; i < count; ++i)
         codes.AddWord(stream_.ReadWord());
-    const int presses = codes.Count();
-    for (int i = 0; i < presses; ++i) {
-        const TScanCode& press = *codes.Items(i);
-        if (press.CodeType() != ctMake)
-            continue;
-        TScanCode release;
-        release.Assign(press);
-        release.SetCodeType(ctBreak);
-        release.SetCode(press.BreakCode());
-        codes.AppendCopy(release);
-    }
+    codes.AppendReleases();
 }
 
 void TBinLayoutFormat::LoadNotes(TNotes& notes) {

@@ -71,21 +71,6 @@ bool HasChild(TXmlItem& item, const QString& name) {
     return false;
 }
 
-// Appends the break code of every make code, as the legacy form stores presses only.
-void AppendReleases(TScanCodes& codes) {
-    const int count = codes.Count();
-    for (int i = 0; i < count; ++i) {
-        const TScanCode& make = *codes.Items(i);
-        if (make.CodeType() != ctMake)
-            continue;
-        TScanCode release;
-        release.Assign(make);
-        release.SetCodeType(ctBreak);
-        release.SetCode(make.BreakCode());
-        codes.AppendCopy(release);
-    }
-}
-
 // Raw bytes appear in the text form as bare pairs of hexadecimal digits.
 bool IsRawToken(const QString& token) {
     if (token.isEmpty() || token.size() % 2 != 0)
@@ -379,7 +364,7 @@ void TXmlLayoutReader::ReadLegacyCodes(TXmlItem& item, TScanCodes& codes) {
         IfPresent(codeItem, tags_.ExtCode, [&](const QString& text) { extCode = ToByte(text); });
         codes.AddWord(static_cast<quint16>(extCode << 8 | code));
     }
-    AppendReleases(codes);
+    codes.AppendReleases();
 }
 
 void TXmlLayoutReader::ReadNotes(TXmlItem* item, TNotes& notes) {

@@ -153,6 +153,20 @@ void TScanCodes::AddRaw(const QByteArray& bytes) {
     }
 }
 
+void TScanCodes::AppendReleases() {
+    const int presses = Count();
+    for (int i = 0; i < presses; ++i) {
+        const TScanCode& press = *Items(i);
+        if (press.CodeType() != ctMake)
+            continue;
+        TScanCode release;
+        release.Assign(press);
+        release.SetCodeType(ctBreak);
+        release.SetCode(press.BreakCode());
+        AppendCopy(release);
+    }
+}
+
 void TScanCodes::TypeText(const QString& text) {
     Clear();
     const TCodeTable& table = MergedCodeTable();

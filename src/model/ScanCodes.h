@@ -37,6 +37,8 @@ public:
     static bool TakeCode(TScanCode& element, QByteArray& rest);
     void AddWord(quint16 word);
     void AddRaw(const QByteArray& bytes);
+    // Appends the release of every press, in press order: old files stored presses only.
+    void AppendReleases();
 
     // Types the characters of text as key presses and releases (no shift codes).
     void TypeText(const QString& text);
