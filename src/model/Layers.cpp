@@ -42,7 +42,7 @@ TLayer* TLayers::Add() {
 }
 
 void TLayers::CheckCount(int count) {
-    if (count <= 0)
+    if (count <= 0 || count > MaxCount)
         throw EError(QStringLiteral("Invalid layer count: %1").arg(count));
 }
 

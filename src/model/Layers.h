@@ -40,7 +40,11 @@ public:
     TLayer* Items(int index) const { return static_cast<TLayer*>(TMComponent::Items(index)); }
     // A new layer captioned by its number ("Layer 1" for the first).
     TLayer* Add();
-    // Raises EError "Invalid layer count: n" for a count below 1.
+    // The keyboards have up to four layers.
+    static constexpr int MaxCount = 4;
+
+    // Raises EError "Invalid layer count: n" for a count below 1 or above MaxCount: a model
+    // definition names the count, and a huge one would exhaust memory while binding.
     static void CheckCount(int count);
     // Adds layers at the end or destroys the last ones.
     void SetCount(int count);

@@ -67,6 +67,8 @@ TEST(KBLayoutUnboundTest, BindingToAnInvalidModelFailsAndReleasesTheLock) {
     const Case cases[] = {
         {0, 0, "Invalid layer count: 0"},
         {-2, 0, "Invalid layer count: -2"},
+        // A definition file's count, refused before any layer is made.
+        {2000000000, 0, "Invalid layer count: 2000000000"},
         {2, 9, "Maximum keylock position number is 8"},
     };
     for (const Case& c : cases) {

@@ -166,7 +166,7 @@ TEST(LayersTest, SetCountAddsOrDestroysAtTheEnd) {
 TEST(LayersTest, InvalidCountFailsAndChangesNothing) {
     TLayers layers;
     layers.SetCount(2);
-    for (int count : {0, -1}) {
+    for (int count : {0, -1, 5}) {
         EXPECT_EQ(ErrorOf([&] { layers.SetCount(count); }),
                   QStringLiteral("Invalid layer count: %1").arg(count));
         EXPECT_EQ(layers.Count(), 2);
