@@ -196,6 +196,17 @@ void TAppSettings::ReadFile() {
             .value_or(font.Style));
     font.Name = reader.String(QStringLiteral("FontName"), font.Name);
 
+    const QString paths = reader.String(QStringLiteral("DevicePaths"), QString());
+    for (const QString& path : paths.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!path.trimmed().isEmpty())
+            values.DevicePaths.append(path.trimmed());
+    values.PS2DevicePath = reader.String(QStringLiteral("PS2DevicePath"), values.PS2DevicePath);
+    values.VerifyAfterWrite =
+        reader.Bool(QStringLiteral("VerifyAfterWrite"), values.VerifyAfterWrite);
+    values.BackupBeforeWrite =
+        reader.Bool(QStringLiteral("BackupBeforeWrite"), values.BackupBeforeWrite);
+    values.ReportAddress = reader.String(QStringLiteral("ReportAddress"), values.ReportAddress);
+
     const bool logEnabled = reader.Bool(QStringLiteral("LogEnabled"), DefaultLogEnabled());
     const QString logFileName = reader.String(QStringLiteral("LogFileName"), DefaultLogFileName());
     ini.endGroup();
@@ -276,6 +287,11 @@ void TAppSettings::WriteFile() {
         ini.setValue(QStringLiteral("FontSize"), values.Font.Size());
         ini.setValue(QStringLiteral("FontStyle"), int(values.Font.Style));
         ini.setValue(QStringLiteral("FontName"), values.Font.Name);
+        ini.setValue(QStringLiteral("DevicePaths"), values.DevicePaths.join(QLatin1Char(';')));
+        ini.setValue(QStringLiteral("PS2DevicePath"), values.PS2DevicePath);
+        ini.setValue(QStringLiteral("VerifyAfterWrite"), int(values.VerifyAfterWrite));
+        ini.setValue(QStringLiteral("BackupBeforeWrite"), int(values.BackupBeforeWrite));
+        ini.setValue(QStringLiteral("ReportAddress"), values.ReportAddress);
         ini.setValue(QStringLiteral("LogEnabled"), int(log_.Enabled()));
         ini.setValue(QStringLiteral("LogFileName"), log_.FileName());
         ini.endGroup();
@@ -321,6 +337,16 @@ TFontValue TAppSettings::Font() const { return Get(&TValues::Font); }
 void TAppSettings::SetFont(const TFontValue& font) { Set(&TValues::Font, font); }
 QList<TAppSettings::TMruEntry> TAppSettings::Mru() const { return Get(&TValues::Mru); }
 void TAppSettings::SetMru(const QList<TMruEntry>& entries) { Set(&TValues::Mru, entries); }
+QStringList TAppSettings::DevicePaths() const { return Get(&TValues::DevicePaths); }
+void TAppSettings::SetDevicePaths(const QStringList& paths) { Set(&TValues::DevicePaths, paths); }
+QString TAppSettings::PS2DevicePath() const { return Get(&TValues::PS2DevicePath); }
+void TAppSettings::SetPS2DevicePath(const QString& path) { Set(&TValues::PS2DevicePath, path); }
+bool TAppSettings::VerifyAfterWrite() const { return Get(&TValues::VerifyAfterWrite); }
+void TAppSettings::SetVerifyAfterWrite(bool verify) { Set(&TValues::VerifyAfterWrite, verify); }
+bool TAppSettings::BackupBeforeWrite() const { return Get(&TValues::BackupBeforeWrite); }
+void TAppSettings::SetBackupBeforeWrite(bool backup) { Set(&TValues::BackupBeforeWrite, backup); }
+QString TAppSettings::ReportAddress() const { return Get(&TValues::ReportAddress); }
+void TAppSettings::SetReportAddress(const QString& address) { Set(&TValues::ReportAddress, address); }
 // clang-format on
 
 bool TAppSettings::LogEnabled() const {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <mutex>
 
 // The process-wide user preferences, kept in an INI file. Loading and saving never fail
@@ -53,6 +54,24 @@ public:
     TFontValue Font() const;
     void SetFont(const TFontValue& font);
 
+    // Keyboards named by their node, each treated like an enumerated one (separated by ";").
+    QStringList DevicePaths() const;
+    void SetDevicePaths(const QStringList& paths);
+    // The PS/2 filter driver's control node.
+    QString PS2DevicePath() const;
+    void SetPS2DevicePath(const QString& path);
+    static QString DefaultPS2DevicePath() { return QStringLiteral("/dev/mvkbddrv"); }
+    // Read back what was written to a keyboard and compare it byte for byte.
+    bool VerifyAfterWrite() const;
+    void SetVerifyAfterWrite(bool verify);
+    // Keep the layout a keyboard holds before it is overwritten.
+    bool BackupBeforeWrite() const;
+    void SetBackupBeforeWrite(bool backup);
+    // Where error reports are mailed.
+    QString ReportAddress() const;
+    void SetReportAddress(const QString& address);
+    static QString DefaultReportAddress() { return QStringLiteral("support@tastix.org"); }
+
     // These two live in the log object; the settings only carry them to and from the file.
     bool LogEnabled() const;
     void SetLogEnabled(bool enabled);
@@ -82,6 +101,11 @@ private:
         bool CheckUpdateOnLoad = true;
         int ViewMode = 0;
         TFontValue Font = DefaultFont();
+        QStringList DevicePaths;
+        QString PS2DevicePath = DefaultPS2DevicePath();
+        bool VerifyAfterWrite = true;
+        bool BackupBeforeWrite = true;
+        QString ReportAddress = DefaultReportAddress();
         QList<TMruEntry> Mru;
     };
 

@@ -79,12 +79,35 @@ TEST_F(AppSettingsTest, MissingFileGivesDefaultsAndSaveWritesEveryKey) {
                             QStringLiteral("FontCharset"),      QStringLiteral("FontColor"),
                             QStringLiteral("FontHeight"),       QStringLiteral("FontSize"),
                             QStringLiteral("FontStyle"),        QStringLiteral("FontName"),
-                            QStringLiteral("LogEnabled"),       QStringLiteral("LogFileName")};
+                            QStringLiteral("LogEnabled"),       QStringLiteral("LogFileName"),
+                            QStringLiteral("DevicePaths"),      QStringLiteral("PS2DevicePath"),
+                            QStringLiteral("VerifyAfterWrite"), QStringLiteral("BackupBeforeWrite"),
+                            QStringLiteral("ReportAddress")};
     expected.sort();
     EXPECT_EQ(keys, expected);
     // Booleans as "1"/"0", as the file format has them.
     EXPECT_TRUE(ReadIni().contains("CheckUpdateOnLoad=1"));
     EXPECT_TRUE(ReadIni().contains("MessageFormDocked=0"));
+}
+
+TEST_F(AppSettingsTest, DeviceAndWriteSafetySettingsRoundTrip) {
+    auto settings = Load();
+    EXPECT_TRUE(settings->DevicePaths().isEmpty());
+    EXPECT_EQ(settings->PS2DevicePath(), QStringLiteral("/dev/mvkbddrv"));
+    EXPECT_TRUE(settings->VerifyAfterWrite());
+    EXPECT_TRUE(settings->BackupBeforeWrite());
+    settings->SetDevicePaths({QStringLiteral("/dev/hidraw3"), QStringLiteral("/tmp/n/hidraw0")});
+    settings->SetPS2DevicePath(QStringLiteral("/tmp/n/mvkbddrv"));
+    settings->SetVerifyAfterWrite(false);
+    settings->SetBackupBeforeWrite(false);
+    ASSERT_TRUE(settings->SaveSettings());
+
+    auto reloaded = Load();
+    EXPECT_EQ(reloaded->DevicePaths(),
+              QStringList({QStringLiteral("/dev/hidraw3"), QStringLiteral("/tmp/n/hidraw0")}));
+    EXPECT_EQ(reloaded->PS2DevicePath(), QStringLiteral("/tmp/n/mvkbddrv"));
+    EXPECT_FALSE(reloaded->VerifyAfterWrite());
+    EXPECT_FALSE(reloaded->BackupBeforeWrite());
 }
 
 TEST_F(AppSettingsTest, FileWithoutSettingsSectionGivesDefaults) {
