@@ -55,7 +55,12 @@ std::optional<QByteArray> TKeyboardSimulator::Exchange(const QByteArray& request
     QMutexLocker lock(&mutex_);
     ++requests_;
     clock_->SleepMs(latencyMs_);
-    if (!plugged_ || silent_ || clock_->NowMs() < silentUntil_) {
+    if (!plugged_)
+        MissedWhileUnplugged();
+    const bool silenced = silentAnswers_ > 0;
+    if (silenced)
+        --silentAnswers_;
+    if (!plugged_ || silent_ || silenced || clock_->NowMs() < silentUntil_) {
         clock_->SleepMs(noAnswerMs_);
         return std::nullopt;
     }
@@ -170,6 +175,7 @@ void TKeyboardSimulator::Restart(TSimAppMode mode, TSimDataMode dataMode) {
     appMode_ = mode;
     dataMode_ = dataMode;
     silentUntil_ = clock_->NowMs() + restartMs_;
+    ++boots_;
 }
 
 bool TKeyboardSimulator::ProgramValidLocked() const {
@@ -210,6 +216,7 @@ void TKeyboardSimulator::SetState(const TSimState& state) {
     appMode_ = ProgramValidLocked() ? smProgram : smLoader;
     dataMode_ = sdData;
     silentUntil_ = 0;
+    ++boots_;
 }
 
 void TKeyboardSimulator::SaveState(const QString& fileName) const {
@@ -260,6 +267,11 @@ QList<QByteArray> TKeyboardSimulator::Melodies() const {
     return melodies_;
 }
 
+int TKeyboardSimulator::Boots() const {
+    QMutexLocker lock(&mutex_);
+    return boots_;
+}
+
 int TKeyboardSimulator::RequestCount() const {
     QMutexLocker lock(&mutex_);
     return requests_;
@@ -281,13 +293,43 @@ void TKeyboardSimulator::SetSilent(bool silent) {
     silent_ = silent;
 }
 
+void TKeyboardSimulator::SilenceAnswers(int exchanges) {
+    QMutexLocker lock(&mutex_);
+    silentAnswers_ = exchanges;
+}
+
 void TKeyboardSimulator::Unplug() {
     QMutexLocker lock(&mutex_);
     plugged_ = false;
+    unpluggedAttempts_ = 0;
+}
+
+void TKeyboardSimulator::UnplugFor(int attempts) {
+    QMutexLocker lock(&mutex_);
+    plugged_ = false;
+    unpluggedAttempts_ = attempts;
+    if (attempts <= 0)
+        PlugInLocked();
+}
+
+bool TKeyboardSimulator::TryReach() {
+    QMutexLocker lock(&mutex_);
+    if (!plugged_)
+        MissedWhileUnplugged();
+    return plugged_;
+}
+
+void TKeyboardSimulator::MissedWhileUnplugged() {
+    if (unpluggedAttempts_ > 0 && --unpluggedAttempts_ == 0)
+        PlugInLocked();
 }
 
 void TKeyboardSimulator::PlugIn() {
     QMutexLocker lock(&mutex_);
+    PlugInLocked();
+}
+
+void TKeyboardSimulator::PlugInLocked() {
     if (plugged_)
         return;
     plugged_ = true;

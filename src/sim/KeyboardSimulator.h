@@ -50,11 +50,22 @@ public:
     // Requests received, answered or not.
     int RequestCount() const;
 
+    // How often the keyboard has started (power-up, mode restart): a USB keyboard is a new
+    // device on the bus each time.
+    int Boots() const;
+
     // Faults.
     void DamageChecksums(int answers);
     void AnswerDeviceError(uint8_t code, int answers);
     void SetSilent(bool silent);
+    // The next requests go unanswered, then the keyboard answers again.
+    void SilenceAnswers(int exchanges);
     void Unplug();
+    // Unplugged until that many attempts to reach it have failed; then it is plugged in again.
+    void UnplugFor(int attempts);
+    // An attempt to reach the keyboard that is no exchange (a host looking for its USB node);
+    // counts towards UnplugFor like an exchange. Whether the keyboard is plugged in.
+    bool TryReach();
     // Powers the keyboard up again: it boots into its program if it has a valid one.
     void PlugIn();
     bool Plugged() const;
@@ -71,6 +82,9 @@ private:
     QByteArray& SelectedMemory();
     const QByteArray& SelectedMemory() const;
     void Restart(TSimAppMode mode, TSimDataMode dataMode);
+    void PlugInLocked();
+    // Counts one failed attempt to reach an unplugged keyboard.
+    void MissedWhileUnplugged();
     bool LayoutValidLocked() const;
     bool ProgramValidLocked() const;
     uint8_t ModeByteLocked() const;
@@ -84,11 +98,14 @@ private:
     int64_t silentUntil_ = 0;
     QList<QByteArray> melodies_;
     int requests_ = 0;
+    int boots_ = 0;
     int damagedAnswers_ = 0;
     int errorAnswers_ = 0;
     uint8_t errorCode_ = 0;
     bool silent_ = false;
+    int silentAnswers_ = 0;
     bool plugged_ = true;
+    int unpluggedAttempts_ = 0;
     int64_t latencyMs_ = 0;
     int64_t noAnswerMs_ = 0;
 };

@@ -1,0 +1,121 @@
+// tastix-sim's nodes through real kernel ioctls on a FUSE mount.
+#include "SimNodeServer.h"
+#include "tools/SimPS2Contract.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QThread>
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/hidraw.h>
+#include <linux/input.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Frame(std::initializer_list<int> payload) {
+    QByteArray frame(1, '\x02');
+    frame.append(static_cast<char>(payload.size()));
+    char sum = static_cast<char>(payload.size());
+    for (int byte : payload) {
+        frame.append(static_cast<char>(byte));
+        sum = static_cast<char>(sum ^ byte);
+    }
+    frame.append(sum);
+    return frame;
+}
+
+// An open node, closed at the end of the scope.
+class TNodeFile {
+public:
+    explicit TNodeFile(const QString& path, int flags = O_RDWR)
+        : fd_(open(path.toLocal8Bit().constData(), flags)), errno_(errno) {}
+    ~TNodeFile() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    int Fd() const { return fd_; }
+    int OpenErrno() const { return errno_; }
+
+private:
+    int fd_;
+    int errno_;
+};
+
+// Sends a frame as feature reports of F bytes (one data byte spare, as the program pads) and
+// reads back reports until the answer frame is whole.
+QByteArray HidExchange(int fd, const QByteArray& frame, int featureSize) {
+    const int chunk = featureSize - 1;
+    for (qsizetype offset = 0; offset < frame.size(); offset += chunk) {
+        QByteArray report(featureSize + 1, '\0');
+        const QByteArray part = frame.mid(offset, chunk);
+        std::copy(part.begin(), part.end(), report.begin() + 1);
+        if (ioctl(fd, HIDIOCSFEATURE(report.size()), report.data()) != report.size())
+            return "set failed: " + QByteArray(strerror(errno));
+    }
+    QByteArray answer;
+    while (answer.size() < 2 || answer.size() < static_cast<uint8_t>(answer[1]) + 3) {
+        QByteArray report(featureSize, '\0');
+        const int got = ioctl(fd, HIDIOCGFEATURE(report.size()), report.data());
+        if (got != featureSize)
+            return "get failed: " + QByteArray(strerror(errno));
+        answer += report.mid(1);
+    }
+    return answer.left(static_cast<uint8_t>(answer[1]) + 3);
+}
+
+using SimNodes = SimNodeTest;
+
+TEST_F(SimNodes, HidNodeDescribesItselfAsTheVendorsDevice) {
+    TNodeFile hid(server_->HidPath());
+    ASSERT_GE(hid.Fd(), 0) << strerror(hid.OpenErrno());
+    EXPECT_TRUE(QFileInfo(server_->HidPath()).isFile());
+
+    hidraw_devinfo info{};
+    ASSERT_EQ(ioctl(hid.Fd(), HIDIOCGRAWINFO, &info), 0);
+    EXPECT_EQ(info.bustype, BUS_USB);
+    EXPECT_EQ(static_cast<uint16_t>(info.vendor), 0x04B4);
+
+    int size = 0;
+    ASSERT_EQ(ioctl(hid.Fd(), HIDIOCGRDESCSIZE, &size), 0);
+    hidraw_report_descriptor descriptor{};
+    descriptor.size = static_cast<uint32_t>(size);
+    ASSERT_EQ(ioctl(hid.Fd(), HIDIOCGRDESC, &descriptor), 0);
+    const QByteArray value(reinterpret_cast<const char*>(descriptor.value), size);
+    // Report Size 8 bits, Report Count 8, Feature: eight data bytes, F = 9 with the identifier.
+    EXPECT_TRUE(value.contains(QByteArray("\x75\x08\x95\x08\xB1\x02", 6))) << value.toHex().data();
+
+    char name[64] = {};
+    EXPECT_GT(ioctl(hid.Fd(), HIDIOCGRAWNAME(sizeof name), name), 0);
+    EXPECT_STREQ(name, "Tastix simulated keyboard");
+}
+
+TEST_F(SimNodes, HidNodeCarriesFramesInFeatureReports) {
+    TNodeFile hid(server_->HidPath());
+    ASSERT_GE(hid.Fd(), 0) << strerror(hid.OpenErrno());
+    // Device information: 14 answer bytes, two reports of eight.
+    const QByteArray info = HidExchange(hid.Fd(), Frame({0x9E}), 9);
+    ASSERT_EQ(info.size(), 14) << info.toHex().data();
+    EXPECT_EQ(info.left(4), QByteArray("\x02\x0B\x9E\x00", 4));
+    // Mode query: program running with a valid program.
+    EXPECT_EQ(HidExchange(hid.Fd(), Frame({0x9F}), 9), QByteArray("\x02\x03\x9F\x00\x01\x9D", 6));
+}
+
+TEST_F(SimNodes, PS2NodeExchangesOneFramePerIoctl) {
+    TNodeFile ps2(server_->PS2Path());
+    ASSERT_GE(ps2.Fd(), 0) << strerror(ps2.OpenErrno());
+    uint32_t version = 0;
+    ASSERT_EQ(ioctl(ps2.Fd(), SimPS2VersionCommand, &version), 0);
+    EXPECT_EQ(version, SimPS2DriverVersion);
+
+    TSimPS2Exchange exchange{};
+    const QByteArray request = Frame({0x9F});
+    exchange.RequestLength = static_cast<uint16_t>(request.size());
+    memcpy(exchange.Request, request.constData(), request.size());
+    ASSERT_EQ(ioctl(ps2.Fd(), SimPS2ExchangeCommand, &exchange), 0) << strerror(errno);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(exchange.Answer), exchange.AnswerLength),
+              QByteArray("\x02\x03\x9F\x00\x01\x9D", 6));
+}
+
+} // namespace
