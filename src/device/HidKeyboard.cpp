@@ -117,9 +117,11 @@ void THidKeyboard::OpenLocked(const QString& path) {
     QMutexLocker lock(&namesMutex_);
     if (productName_.isEmpty()) {
         wchar_t product[ProductStringLength + 1] = {};
-        // hidapi reads it from sysfs; a node outside sysfs has none and keeps the fallback.
+        // hidapi reads it from sysfs; a node outside sysfs has none there.
         if (hid_get_product_string(device_, product, ProductStringLength) == 0)
             productName_ = QString::fromWCharArray(product).trimmed();
+        if (productName_.isEmpty())
+            productName_ = rawName_;
     }
 }
 
@@ -143,6 +145,10 @@ void THidKeyboard::DescribeNode(const QString& path) {
     check(::ioctl(node.Get(), HIDIOCGRDESC, &descriptor));
     hidraw_devinfo info{};
     check(::ioctl(node.Get(), HIDIOCGRAWINFO, &info));
+    // The device's own name, for when no product string can be had.
+    char rawName[256] = {};
+    if (::ioctl(node.Get(), HIDIOCGRAWNAME(sizeof rawName - 1), rawName) > 0)
+        rawName_ = QString::fromUtf8(rawName).trimmed();
 
     reportLength_ = ::FeatureReportLength(QByteArray(
         reinterpret_cast<const char*>(descriptor.value), static_cast<qsizetype>(descriptor.size)));

@@ -30,7 +30,7 @@ public:
     void Open() override;
     void Close() override;
     int GetID() const override { return id_; }
-    // The product string, or "USB keyboard (<path>)" when the system cannot give one.
+    // The product string, else the device's name, else "USB keyboard (<path>)".
     QString GetDisplayName() const override;
     uint8_t GetIndicators() const override;
     QString GetName() const override { return GetPath(); }
@@ -72,6 +72,7 @@ private:
     hid_device_* device_ = nullptr;
     int reportLength_ = 0;
     uint16_t vendorID_ = 0;
+    QString rawName_;
     int lastOpenError_ = 0;
     int reconnectTimeout_ = DefaultReconnectTimeout;
     std::shared_ptr<IDeviceClock> clock_;
