@@ -68,8 +68,12 @@ void THidNode::ResetFirmwareBuffers() {
 }
 
 int THidNode::SetFeature(int handle, const uint8_t* report, size_t length) {
-    if (!Alive(handle))
+    if (!Alive(handle)) {
+        // A host that writes again is done with the answer it had.
+        if (handle == answerBoot_)
+            answerBoot_ = -1;
         return -ENODEV;
+    }
     if (length < 2)
         return -EINVAL;
     // The device has no numbered reports and takes a report of its own size; the one byte

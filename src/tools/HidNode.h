@@ -52,7 +52,7 @@ private:
     QByteArray answer_;
     qsizetype answerRead_ = 0;
     bool answered_ = false;
-    // The boot that produced answer_: its handles may still read it once the keyboard restarts,
-    // as the host reads the answer before the device drops off the bus.
+    // The boot that produced answer_: its handles may still read it once the keyboard restarts
+    // (the host reads the answer before the device drops off the bus) until they write again.
     int answerBoot_ = -1;
 };

@@ -34,10 +34,26 @@ const QList<TFaultKind>& FaultKinds() {
              sim.SilenceAnswers(n);
          }},
         {"unplug",
-         "is unplugged; comes back after N attempts to reach it (exchanges, looks for "
-         "the USB node) and boots",
+         "is unplugged; comes back after N attempts to reach it (exchanges, looks for the USB "
+         "node) and boots",
          [](TKeyboardSimulator& sim, int n) {
              sim.UnplugFor(n);
+         }},
+        {"stuck", "acknowledges mode commands but stays in its mode",
+         [](TKeyboardSimulator& sim, int n) {
+             sim.IgnoreModeCommands(n);
+         }},
+        {"short", "answers one data byte short",
+         [](TKeyboardSimulator& sim, int n) {
+             sim.ResizeAnswers(-1, n);
+         }},
+        {"long", "answers one data byte too many",
+         [](TKeyboardSimulator& sim, int n) {
+             sim.ResizeAnswers(1, n);
+         }},
+        {"modebits", "reports its mode with the unused bits set",
+         [](TKeyboardSimulator& sim, int n) {
+             sim.SetUnusedModeBits(n);
          }},
     };
     return kinds;

@@ -4,12 +4,14 @@
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/hidraw.h>
 #include <linux/input.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -94,10 +96,10 @@ TEST_F(SimNodes, HidNodeDescribesItselfAsTheVendorsDevice) {
 TEST_F(SimNodes, HidNodeCarriesFramesInFeatureReports) {
     TNodeFile hid(server_->HidPath());
     ASSERT_GE(hid.Fd(), 0) << strerror(hid.OpenErrno());
-    // Device information: 14 answer bytes, two reports of eight.
+    // Device information: 13 answer bytes, two reports of eight.
     const QByteArray info = HidExchange(hid.Fd(), Frame({0x9E}), 9);
-    ASSERT_EQ(info.size(), 14) << info.toHex().data();
-    EXPECT_EQ(info.left(4), QByteArray("\x02\x0B\x9E\x00", 4));
+    ASSERT_EQ(info.size(), 13) << info.toHex().data();
+    EXPECT_EQ(info.left(4), QByteArray("\x02\x0A\x9E\x00", 4));
     // Mode query: program running with a valid program.
     EXPECT_EQ(HidExchange(hid.Fd(), Frame({0x9F}), 9), QByteArray("\x02\x03\x9F\x00\x01\x9D", 6));
 }
@@ -116,6 +118,117 @@ TEST_F(SimNodes, PS2NodeExchangesOneFramePerIoctl) {
     ASSERT_EQ(ioctl(ps2.Fd(), SimPS2ExchangeCommand, &exchange), 0) << strerror(errno);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(exchange.Answer), exchange.AnswerLength),
               QByteArray("\x02\x03\x9F\x00\x01\x9D", 6));
+}
+
+TEST_F(SimNodes, PS2NodeTimesOutWhileTheKeyboardIsSilent) {
+    TNodeFile ps2(server_->PS2Path());
+    ASSERT_GE(ps2.Fd(), 0);
+    TSimPS2Exchange exchange{};
+    const QByteArray request = Frame({0x9F, 0x02});
+    exchange.RequestLength = static_cast<uint16_t>(request.size());
+    memcpy(exchange.Request, request.constData(), request.size());
+    ASSERT_EQ(ioctl(ps2.Fd(), SimPS2ExchangeCommand, &exchange), 0);
+    // Restarting into the loader: no answer, but the node stays.
+    EXPECT_EQ(ioctl(ps2.Fd(), SimPS2ExchangeCommand, &exchange), -1);
+    EXPECT_EQ(errno, ETIMEDOUT);
+    EXPECT_TRUE(QFileInfo::exists(server_->PS2Path()));
+    exchange.RequestLength = 300;
+    EXPECT_EQ(ioctl(ps2.Fd(), SimPS2ExchangeCommand, &exchange), -1);
+    EXPECT_EQ(errno, EINVAL);
+}
+
+TEST_F(SimNodes, NodeModeDecidesForEveryCaller) {
+    ASSERT_EQ(chmod(server_->HidPath().toLocal8Bit().constData(), 0200), 0);
+    TNodeFile denied(server_->HidPath());
+    EXPECT_EQ(denied.Fd(), -1);
+    EXPECT_EQ(denied.OpenErrno(), EACCES);
+    TNodeFile writeOnly(server_->HidPath(), O_WRONLY);
+    EXPECT_GE(writeOnly.Fd(), 0);
+}
+
+class SimNodesSlowRestart : public SimNodeTest {
+protected:
+    TSimNodeOptions Options() const override {
+        TSimNodeOptions options;
+        options.RestartMs = 400;
+        return options;
+    }
+};
+
+TEST_F(SimNodesSlowRestart, HidNodeLeavesTheBusWhileTheKeyboardRestarts) {
+    TNodeFile before(server_->HidPath());
+    ASSERT_GE(before.Fd(), 0);
+    EXPECT_EQ(HidExchange(before.Fd(), Frame({0x9F, 0x02}), 9),
+              QByteArray("\x02\x02\x9F\x00\x9D", 5));
+    EXPECT_FALSE(QFileInfo::exists(server_->HidPath()));
+    TNodeFile during(server_->HidPath());
+    EXPECT_EQ(during.OpenErrno(), ENOENT);
+    // Back after the restart, as a new device: the old handle stays dead.
+    QFileInfo node(server_->HidPath());
+    for (int i = 0; i < 200 && !node.exists(); ++i) {
+        QThread::msleep(10);
+        node.refresh();
+    }
+    ASSERT_TRUE(node.exists());
+    EXPECT_EQ(HidExchange(before.Fd(), Frame({0x9F}), 9).left(10), QByteArray("set failed"));
+    EXPECT_EQ(errno, ENODEV);
+    TNodeFile after(server_->HidPath());
+    ASSERT_GE(after.Fd(), 0);
+    EXPECT_EQ(HidExchange(after.Fd(), Frame({0x9F}), 9), QByteArray("\x02\x03\x9F\x00\x03\x9F", 6));
+}
+
+class SimNodesWithState : public SimNodeTest {
+protected:
+    TSimNodeOptions Options() const override {
+        TSimNodeOptions options;
+        options.FeatureSize = 64;
+        options.StateFile = stateDir.filePath(QStringLiteral("keyboard.json"));
+        return options;
+    }
+    QTemporaryDir stateDir;
+};
+
+TEST_F(SimNodesWithState, KeepsTheKeyboardAcrossRuns) {
+    TSimPS2Exchange exchange{};
+    const auto send = [&](const QByteArray& request) {
+        TNodeFile ps2(server_->PS2Path());
+        exchange.RequestLength = static_cast<uint16_t>(request.size());
+        memcpy(exchange.Request, request.constData(), request.size());
+        return ioctl(ps2.Fd(), SimPS2ExchangeCommand, &exchange);
+    };
+    ASSERT_EQ(send(Frame({0x9F, 0x02})), 0);
+    QThread::msleep(400);
+    ASSERT_EQ(send(Frame({0x9C, 0x00, 0x02, 0xAB, 0xCD})), 0);
+    ASSERT_EQ(exchange.Answer[3], 0);
+    const QString stopError = server_->Stop();
+    ASSERT_TRUE(stopError.isEmpty()) << stopError.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(Options().StateFile));
+
+    // The next run starts from the saved keyboard, in its program.
+    server_ = std::make_unique<TSimNodeServer>(Options());
+    const QString error = server_->Start();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    TNodeFile hid(server_->HidPath());
+    EXPECT_EQ(HidExchange(hid.Fd(), Frame({0x9D, 0x00, 0x02, 0x02}), 64),
+              QByteArray("\x02\x04\x9D\x00\xAB\xCD\xFF", 7));
+}
+
+TEST(SimNodeServer, StartsUnpluggedAndComesBackAfterItsAttempts) {
+    TSimNodeOptions options;
+    options.Faults << QStringLiteral("unplug:3");
+    options.WaitForHid = false;
+    TSimNodeServer server(options);
+    const QString error = server.Start();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(server.HidPath()));
+    QFileInfo node(server.HidPath());
+    for (int i = 0; i < 200 && !node.exists(); ++i) {
+        QThread::msleep(10);
+        node.refresh();
+    }
+    EXPECT_TRUE(node.exists());
+    const QString stopError = server.Stop();
+    EXPECT_TRUE(stopError.isEmpty()) << stopError.toStdString();
 }
 
 } // namespace
