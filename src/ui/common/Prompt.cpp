@@ -1,0 +1,94 @@
+#include "ui/common/Prompt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+
+void IPrompt::Inform(QWidget* parent, const QString& title, const QString& text) {
+    Ask(parent, TPromptKind::Information, title, text, QMessageBox::Ok, QMessageBox::Ok,
+        QMessageBox::Ok);
+}
+
+bool IPrompt::Confirm(QWidget* parent, const QString& title, const QString& text) {
+    return Ask(parent, TPromptKind::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::Yes, QMessageBox::No) == QMessageBox::Yes;
+}
+
+namespace {
+
+QMessageBox::Icon IconOf(TPromptKind kind) {
+    switch (kind) {
+    case TPromptKind::Information:
+        return QMessageBox::Information;
+    case TPromptKind::Question:
+        return QMessageBox::Question;
+    case TPromptKind::Warning:
+        return QMessageBox::Warning;
+    case TPromptKind::Error:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::optional<TFileChoice> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                         const QString& title, const QStringList& filters,
+                                         int filterIndex, const QString& fileName) {
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(filterIndex - 1));
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    return TFileChoice{dialog.selectedFiles().constFirst(), chosen < 0 ? 1 : chosen + 1};
+}
+
+} // namespace
+
+QMessageBox::StandardButton TQtPrompt::Ask(QWidget* parent, TPromptKind kind, const QString& title,
+                                           const QString& text,
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton,
+                                           QMessageBox::StandardButton escape) {
+    QMessageBox box(IconOf(kind), title.isEmpty() ? QApplication::applicationDisplayName() : title,
+                    text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    if (escape != QMessageBox::NoButton && box.button(escape))
+        box.setEscapeButton(escape);
+    box.exec();
+    const auto pressed = box.standardButton(box.clickedButton());
+    return pressed == QMessageBox::NoButton ? escape : pressed;
+}
+
+void TQtPrompt::ShowError(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+std::optional<TFileChoice> TQtPrompt::OpenFile(QWidget* parent, const QString& title,
+                                               const QStringList& filters, int filterIndex,
+                                               const QString& fileName) {
+    return RunFileDialog(parent, QFileDialog::AcceptOpen, title, filters, filterIndex, fileName);
+}
+
+std::optional<TFileChoice> TQtPrompt::SaveFile(QWidget* parent, const QString& title,
+                                               const QStringList& filters, int filterIndex,
+                                               const QString& fileName) {
+    return RunFileDialog(parent, QFileDialog::AcceptSave, title, filters, filterIndex, fileName);
+}
+
+std::optional<QFont> TQtPrompt::ChooseFont(QWidget* parent, const QString& title,
+                                           const QFont& initial) {
+    bool accepted = false;
+    const QFont font = QFontDialog::getFont(&accepted, initial, parent, title);
+    if (!accepted)
+        return std::nullopt;
+    return font;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "QtPrinters.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+
+// Readable GoogleTest failure output for Qt geometry and colours.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
+}
+
+inline void PrintTo(const QPoint& p, std::ostream* os) {
+    *os << "(" << p.x() << ", " << p.y() << ")";
+}
+
+inline void PrintTo(const QColor& c, std::ostream* os) {
+    *os << c.name().toStdString();
+}

@@ -1,0 +1,123 @@
+#include "ScriptedPrompt.h"
+
+void TScriptedPrompt::AnswerButton(QMessageBox::StandardButton button) {
+    answers_.emplace_back(button);
+}
+
+void TScriptedPrompt::AnswerOpenFile(std::optional<TFileChoice> choice) {
+    AddFileAnswer(TQuestionType::OpenFile, choice);
+}
+
+void TScriptedPrompt::AnswerSaveFile(std::optional<TFileChoice> choice) {
+    AddFileAnswer(TQuestionType::SaveFile, choice);
+}
+
+void TScriptedPrompt::AddFileAnswer(TQuestionType type, const std::optional<TFileChoice>& choice) {
+    TFileAnswer answer;
+    answer.Type = type;
+    answer.Chosen = choice.has_value();
+    answer.Choice = choice.value_or(TFileChoice());
+    answers_.emplace_back(answer);
+}
+
+void TScriptedPrompt::AnswerFont(std::optional<QFont> font) {
+    answers_.emplace_back(font);
+}
+
+QStringList TScriptedPrompt::Texts() const {
+    QStringList texts;
+    for (const TQuestion& question : questions_)
+        texts << question.Text;
+    return texts;
+}
+
+QStringList TScriptedPrompt::Mistakes() const {
+    QStringList mistakes = mistakes_;
+    if (!answers_.empty())
+        mistakes << QStringLiteral("%1 answer(s) never asked for").arg(answers_.size());
+    return mistakes;
+}
+
+template <typename T> std::optional<T> TScriptedPrompt::Next(const TQuestion& question) {
+    questions_ << question;
+    if (answers_.empty() || !std::holds_alternative<T>(answers_.front())) {
+        mistakes_ << QStringLiteral("no fitting answer for \"%1\"").arg(question.Text);
+        return std::nullopt;
+    }
+    T answer = std::get<T>(answers_.front());
+    answers_.pop_front();
+    return answer;
+}
+
+std::optional<TFileChoice> TScriptedPrompt::NextFile(TQuestionType type, const QString& title,
+                                                     const QStringList& filters, int filterIndex,
+                                                     const QString& fileName) {
+    TQuestion question;
+    question.Type = type;
+    question.Title = title;
+    question.Filters = filters;
+    question.FilterIndex = filterIndex;
+    question.FileName = fileName;
+    const auto answer = Next<TFileAnswer>(question);
+    if (!answer)
+        return std::nullopt;
+    if (answer->Type != type) {
+        mistakes_ << QStringLiteral("open and save dialogs swapped at \"%1\"").arg(title);
+        return std::nullopt;
+    }
+    if (!answer->Chosen)
+        return std::nullopt;
+    return answer->Choice;
+}
+
+QMessageBox::StandardButton TScriptedPrompt::Ask(QWidget*, TPromptKind kind, const QString& title,
+                                                 const QString& text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton,
+                                                 QMessageBox::StandardButton escape) {
+    TQuestion question;
+    question.Kind = kind;
+    question.Title = title;
+    question.Text = text;
+    question.Buttons = buttons;
+    const auto answer = Next<QMessageBox::StandardButton>(question);
+    if (!answer)
+        return escape;
+    if (!buttons.testFlag(*answer)) {
+        mistakes_ << QStringLiteral("answer not among the buttons of \"%1\"").arg(text);
+        return escape;
+    }
+    return *answer;
+}
+
+void TScriptedPrompt::ShowError(QWidget*, const QString& text) {
+    // An error box only has OK: it is recorded, never answered.
+    TQuestion question;
+    question.Type = TQuestionType::Error;
+    question.Kind = TPromptKind::Error;
+    question.Text = text;
+    question.Buttons = QMessageBox::Ok;
+    questions_ << question;
+}
+
+std::optional<TFileChoice> TScriptedPrompt::OpenFile(QWidget*, const QString& title,
+                                                     const QStringList& filters, int filterIndex,
+                                                     const QString& fileName) {
+    return NextFile(TQuestionType::OpenFile, title, filters, filterIndex, fileName);
+}
+
+std::optional<TFileChoice> TScriptedPrompt::SaveFile(QWidget*, const QString& title,
+                                                     const QStringList& filters, int filterIndex,
+                                                     const QString& fileName) {
+    return NextFile(TQuestionType::SaveFile, title, filters, filterIndex, fileName);
+}
+
+std::optional<QFont> TScriptedPrompt::ChooseFont(QWidget*, const QString& title,
+                                                 const QFont& initial) {
+    TQuestion question;
+    question.Type = TQuestionType::Font;
+    question.Title = title;
+    question.Font = initial;
+    const auto answer = Next<std::optional<QFont>>(question);
+    return answer ? *answer : std::nullopt;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/common/Prompt.h"
+
+#include <QList>
+#include <deque>
+#include <variant>
+
+// The prompt seam for tests: answers come from a queue, every question is recorded. A question
+// without a fitting answer is noted in Mistakes() and answered with Cancel or nothing, so a
+// test never hangs on a dialog.
+class TScriptedPrompt : public IPrompt {
+public:
+    enum class TQuestionType { Message, Error, OpenFile, SaveFile, Font };
+
+    struct TQuestion {
+        TQuestionType Type = TQuestionType::Message;
+        TPromptKind Kind = TPromptKind::Information;
+        QString Title;
+        QString Text;
+        QMessageBox::StandardButtons Buttons;
+        QStringList Filters;
+        int FilterIndex = 0;
+        QString FileName;
+        QFont Font;
+    };
+
+    // Answers, in the order the questions will come.
+    void AnswerButton(QMessageBox::StandardButton button);
+    void AnswerOpenFile(std::optional<TFileChoice> choice);
+    void AnswerSaveFile(std::optional<TFileChoice> choice);
+    void AnswerFont(std::optional<QFont> font);
+
+    const QList<TQuestion>& Questions() const { return questions_; }
+    QStringList Texts() const;
+    // Questions that had no fitting answer, and answers never asked for.
+    QStringList Mistakes() const;
+
+    QMessageBox::StandardButton Ask(QWidget* parent, TPromptKind kind, const QString& title,
+                                    const QString& text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton,
+                                    QMessageBox::StandardButton escape) override;
+    void ShowError(QWidget* parent, const QString& text) override;
+    std::optional<TFileChoice> OpenFile(QWidget* parent, const QString& title,
+                                        const QStringList& filters, int filterIndex,
+                                        const QString& fileName) override;
+    std::optional<TFileChoice> SaveFile(QWidget* parent, const QString& title,
+                                        const QStringList& filters, int filterIndex,
+                                        const QString& fileName) override;
+    std::optional<QFont> ChooseFont(QWidget* parent, const QString& title,
+                                    const QFont& initial) override;
+
+private:
+    struct TFileAnswer {
+        TQuestionType Type = TQuestionType::OpenFile;
+        bool Chosen = false;
+        TFileChoice Choice;
+    };
+    using TAnswer = std::variant<QMessageBox::StandardButton, TFileAnswer, std::optional<QFont>>;
+
+    template <typename T> std::optional<T> Next(const TQuestion& question);
+    std::optional<TFileChoice> NextFile(TQuestionType type, const QString& title,
+                                        const QStringList& filters, int filterIndex,
+                                        const QString& fileName);
+    void AddFileAnswer(TQuestionType type, const std::optional<TFileChoice>& choice);
+
+    std::deque<TAnswer> answers_;
+    QList<TQuestion> questions_;
+    QStringList mistakes_;
+};
