@@ -82,16 +82,20 @@ int RunCommand(const TCliCommand& command, const QStringList& arguments, QTextSt
     return command.Run(context, parser);
 }
 
-int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    const auto commands = AllCommands();
-
-    // Finds the command name; what follows it is the command's business.
-    QCommandLineParser parser;
+// Finds the command name; what follows it is the command's business.
+void SetUpTopParser(QCommandLineParser& parser) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.addHelpOption();
     parser.addVersionOption();
     AddGlobalOptions(parser);
+}
+
+int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    const auto commands = AllCommands();
+
+    QCommandLineParser parser;
+    SetUpTopParser(parser);
     if (!parser.parse(arguments))
         throw EUsage(parser.errorText());
     if (parser.isSet(QStringLiteral("version"))) {
@@ -133,7 +137,21 @@ std::vector<std::unique_ptr<TCliCommand>> AllCommands() {
     commands.push_back(MakeConvertCommand());
     commands.push_back(MakeShowCommand());
     commands.push_back(MakeTestLayoutCommand());
+    commands.push_back(MakePrintCommand());
     return commands;
+}
+
+bool CliDrawsPages(const QStringList& arguments) {
+    QCommandLineParser parser;
+    SetUpTopParser(parser);
+    if (!parser.parse(arguments) || parser.positionalArguments().isEmpty())
+        return false;
+    const QString name = parser.positionalArguments().first();
+    for (const auto& command : AllCommands()) {
+        if (command->Name() == name)
+            return command->DrawsPages();
+    }
+    return false;
 }
 
 int RunCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {

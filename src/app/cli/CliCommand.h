@@ -19,6 +19,8 @@ public:
     virtual void AddOptions(QCommandLineParser& parser) const = 0;
     // Number of positional arguments the command takes after its name.
     virtual int ArgumentCount() const = 0;
+    // Commands that draw pages need a QGuiApplication (on the offscreen platform).
+    virtual bool DrawsPages() const { return false; }
     // The exit code; failures are raised as EError and end with exit code 2.
     virtual int Run(TCliContext& context, const QCommandLineParser& parser) const = 0;
 };
@@ -29,6 +31,7 @@ std::unique_ptr<TCliCommand> MakeTestLayoutCommand();
 std::unique_ptr<TCliCommand> MakeCheckCommand();
 std::unique_ptr<TCliCommand> MakeConvertCommand();
 std::unique_ptr<TCliCommand> MakeShowCommand();
+std::unique_ptr<TCliCommand> MakePrintCommand();
 
 // Every command, in the order the usage lists them.
 std::vector<std::unique_ptr<TCliCommand>> AllCommands();
