@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
 #include <unistd.h>
 
 namespace {
@@ -90,16 +89,16 @@ QString TSimNodeServer::Start() {
 
     const QDeadlineTimer deadline(StartTimeoutMs);
     while (!deadline.hasExpired()) {
-        if (process_.state() == QProcess::NotRunning)
-            return QStringLiteral("tastix-sim ended before serving its nodes (exit code %1): %2")
-                .arg(process_.exitCode())
-                .arg(Output());
         const bool ps2 = QFileInfo::exists(PS2Path());
         if (ps2 && (!options_.WaitForHid || QFileInfo::exists(HidPath()))) {
             running_ = true;
             return {};
         }
-        QThread::msleep(20);
+        // Waiting on the process is also what notices that it ended.
+        if (process_.waitForFinished(20))
+            return QStringLiteral("tastix-sim ended before serving its nodes (exit code %1): %2")
+                .arg(process_.exitCode())
+                .arg(Output());
     }
     return QStringLiteral("tastix-sim served no nodes in %1 at %2 ms: %3")
         .arg(MountPoint())

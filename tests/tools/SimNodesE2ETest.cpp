@@ -3,6 +3,8 @@
 #include "tools/SimPS2Contract.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -65,6 +67,14 @@ QByteArray HidExchange(int fd, const QByteArray& frame, int featureSize) {
         answer += report.mid(1);
     }
     return answer.left(static_cast<uint8_t>(answer[1]) + 3);
+}
+
+// Whether the path exists within a time no healthy run comes near.
+bool Appears(const QString& path) {
+    const QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(path) && !deadline.hasExpired())
+        QThread::msleep(10);
+    return QFileInfo::exists(path);
 }
 
 using SimNodes = SimNodeTest;
@@ -150,7 +160,8 @@ class SimNodesSlowRestart : public SimNodeTest {
 protected:
     TSimNodeOptions Options() const override {
         TSimNodeOptions options;
-        options.RestartMs = 400;
+        // Long enough that the test sees the node missing even on a busy machine.
+        options.RestartMs = 1500;
         return options;
     }
 };
@@ -164,12 +175,7 @@ TEST_F(SimNodesSlowRestart, HidNodeLeavesTheBusWhileTheKeyboardRestarts) {
     TNodeFile during(server_->HidPath());
     EXPECT_EQ(during.OpenErrno(), ENOENT);
     // Back after the restart, as a new device: the old handle stays dead.
-    QFileInfo node(server_->HidPath());
-    for (int i = 0; i < 200 && !node.exists(); ++i) {
-        QThread::msleep(10);
-        node.refresh();
-    }
-    ASSERT_TRUE(node.exists());
+    ASSERT_TRUE(Appears(server_->HidPath()));
     EXPECT_EQ(HidExchange(before.Fd(), Frame({0x9F}), 9).left(10), QByteArray("set failed"));
     EXPECT_EQ(errno, ENODEV);
     TNodeFile after(server_->HidPath());
@@ -221,14 +227,26 @@ TEST(SimNodeServer, StartsUnpluggedAndComesBackAfterItsAttempts) {
     const QString error = server.Start();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(server.HidPath()));
-    QFileInfo node(server.HidPath());
-    for (int i = 0; i < 200 && !node.exists(); ++i) {
-        QThread::msleep(10);
-        node.refresh();
-    }
-    EXPECT_TRUE(node.exists());
+    EXPECT_TRUE(Appears(server.HidPath()));
     const QString stopError = server.Stop();
     EXPECT_TRUE(stopError.isEmpty()) << stopError.toStdString();
+}
+
+TEST(SimNodeServer, RefusesABrokenStateFileBeforeMounting) {
+    QTemporaryDir dir;
+    TSimNodeOptions options;
+    options.StateFile = dir.filePath(QStringLiteral("keyboard.json"));
+    QFile file(options.StateFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+    file.close();
+    TSimNodeServer server(options);
+    const QString error = server.Start();
+    EXPECT_TRUE(error.contains(QLatin1String("ended before serving its nodes (exit code 1)")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("Invalid keyboard simulator state file")))
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(server.PS2Path()));
 }
 
 } // namespace
