@@ -130,6 +130,8 @@ void TKeyboardSimulator::Record(const QByteArray& payload) {
                              ? static_cast<int>(std::max<qsizetype>(payload.size() - 3, 0))
                              : (payload.size() >= 4 ? static_cast<uint8_t>(payload[3]) : 0);
     }
+    if (trace_.size() >= TraceLimit)
+        trace_.removeFirst();
     trace_.append(request);
 }
 

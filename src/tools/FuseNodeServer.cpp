@@ -5,6 +5,7 @@
 #include "support/Error.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -228,6 +229,10 @@ void TFuseNodeServer::Run(const QString& mountPoint) {
                          .arg(mountPoint));
     }
     fuse_session* fuseSession = fuse_get_session(session);
+    // A shell starts background jobs with SIGINT ignored, and libfuse leaves an ignored signal
+    // ignored: take both stop signals back so that either ends the service cleanly.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     fuse_set_signal_handlers(fuseSession);
     const int result = fuse_loop(session);
     fuse_remove_signal_handlers(fuseSession);

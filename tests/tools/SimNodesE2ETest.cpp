@@ -206,7 +206,8 @@ TEST_F(SimNodesWithState, KeepsTheKeyboardAcrossRuns) {
     QThread::msleep(400);
     ASSERT_EQ(send(Frame({0x9C, 0x00, 0x02, 0xAB, 0xCD})), 0);
     ASSERT_EQ(exchange.Answer[3], 0);
-    const QString stopError = server_->Stop();
+    // An interrupt ends it as cleanly as SIGTERM.
+    const QString stopError = server_->Stop(SIGINT);
     ASSERT_TRUE(stopError.isEmpty()) << stopError.toStdString();
     ASSERT_TRUE(QFileInfo::exists(Options().StateFile));
 
