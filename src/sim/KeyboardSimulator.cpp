@@ -215,6 +215,7 @@ QByteArray TKeyboardSimulator::WriteCommand(uint8_t command, const QByteArray& p
     const int address = requested / BlockSize * BlockSize;
     const QByteArray data = params.mid(2);
     QByteArray& memory = SelectedMemory();
+    // The memory has the reported size (states whose sizes disagree are refused).
     if (address + data.size() > memory.size())
         return Error(command, seBadParameter);
     if (appMode_ == smProgram)

@@ -219,6 +219,8 @@ void TFuseNodeServer::Run(const QString& mountPoint) {
     char* argv[] = {program, option, names, nullptr};
     fuse_args arguments = FUSE_ARGS_INIT(3, argv);
     fuse* session = fuse_new(&arguments, &operations, sizeof operations, this);
+    // Parsing may have copied the arguments.
+    fuse_opt_free_args(&arguments);
     if (!session)
         throw EError(QStringLiteral("Cannot start the FUSE session"));
     const QByteArray path = mountPoint.toLocal8Bit();
