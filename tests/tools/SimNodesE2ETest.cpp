@@ -154,6 +154,10 @@ TEST_F(SimNodes, NodeModeDecidesForEveryCaller) {
     EXPECT_EQ(denied.OpenErrno(), EACCES);
     TNodeFile writeOnly(server_->HidPath(), O_WRONLY);
     EXPECT_GE(writeOnly.Fd(), 0);
+    const QByteArray path = server_->HidPath().toLocal8Bit();
+    EXPECT_EQ(access(path.constData(), R_OK), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(access(path.constData(), W_OK), 0);
 }
 
 class SimNodesSlowRestart : public SimNodeTest {
