@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -90,16 +90,16 @@ QString TSimNodeServer::Start() {
 
     const QDeadlineTimer deadline(StartTimeoutMs);
     while (!deadline.hasExpired()) {
-        if (process_.state() == QProcess::NotRunning)
-            return QStringLiteral("tastix-sim ended before serving its nodes (exit code %1): %2")
-                .arg(process_.exitCode())
-                .arg(Output());
         const bool ps2 = QFileInfo::exists(PS2Path());
         if (ps2 && (!options_.WaitForHid || QFileInfo::exists(HidPath()))) {
             running_ = true;
             return {};
         }
-        QThread::msleep(20);
+        // Waiting on the process is also what notices that it ended.
+        if (process_.waitForFinished(20))
+            return QStringLiteral("tastix-sim ended before serving its nodes (exit code %1): %2")
+                .arg(process_.exitCode())
+                .arg(Output());
     }
     return QStringLiteral("tastix-sim served no nodes in %1 at %2 ms: %3")
         .arg(MountPoint())
@@ -107,7 +107,7 @@ QString TSimNodeServer::Start() {
         .arg(Output());
 }
 
-QString TSimNodeServer::Stop() {
+QString TSimNodeServer::Stop(int signal) {
     if (!running_) {
         process_.kill();
         process_.waitForFinished();
@@ -118,7 +118,7 @@ QString TSimNodeServer::Stop() {
         return QStringLiteral("tastix-sim ended by itself (exit code %1): %2")
             .arg(process_.exitCode())
             .arg(Output());
-    process_.terminate();
+    ::kill(static_cast<pid_t>(process_.processId()), signal);
     QString error;
     if (!process_.waitForFinished(StopTimeoutMs)) {
         error = QStringLiteral("tastix-sim did not end on SIGTERM: %1").arg(Output());

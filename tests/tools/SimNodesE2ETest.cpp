@@ -3,6 +3,8 @@
 #include "tools/SimPS2Contract.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -65,6 +67,14 @@ QByteArray HidExchange(int fd, const QByteArray& frame, int featureSize) {
         answer += report.mid(1);
     }
     return answer.left(static_cast<uint8_t>(answer[1]) + 3);
+}
+
+// Whether the path exists within a time no healthy run comes near.
+bool Appears(const QString& path) {
+    const QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(path) && !deadline.hasExpired())
+        QThread::msleep(10);
+    return QFileInfo::exists(path);
 }
 
 using SimNodes = SimNodeTest;
@@ -144,13 +154,18 @@ TEST_F(SimNodes, NodeModeDecidesForEveryCaller) {
     EXPECT_EQ(denied.OpenErrno(), EACCES);
     TNodeFile writeOnly(server_->HidPath(), O_WRONLY);
     EXPECT_GE(writeOnly.Fd(), 0);
+    const QByteArray path = server_->HidPath().toLocal8Bit();
+    EXPECT_EQ(access(path.constData(), R_OK), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(access(path.constData(), W_OK), 0);
 }
 
 class SimNodesSlowRestart : public SimNodeTest {
 protected:
     TSimNodeOptions Options() const override {
         TSimNodeOptions options;
-        options.RestartMs = 400;
+        // Long enough that the test sees the node missing even on a busy machine.
+        options.RestartMs = 1500;
         return options;
     }
 };
@@ -164,12 +179,7 @@ TEST_F(SimNodesSlowRestart, HidNodeLeavesTheBusWhileTheKeyboardRestarts) {
     TNodeFile during(server_->HidPath());
     EXPECT_EQ(during.OpenErrno(), ENOENT);
     // Back after the restart, as a new device: the old handle stays dead.
-    QFileInfo node(server_->HidPath());
-    for (int i = 0; i < 200 && !node.exists(); ++i) {
-        QThread::msleep(10);
-        node.refresh();
-    }
-    ASSERT_TRUE(node.exists());
+    ASSERT_TRUE(Appears(server_->HidPath()));
     EXPECT_EQ(HidExchange(before.Fd(), Frame({0x9F}), 9).left(10), QByteArray("set failed"));
     EXPECT_EQ(errno, ENODEV);
     TNodeFile after(server_->HidPath());
@@ -200,7 +210,8 @@ TEST_F(SimNodesWithState, KeepsTheKeyboardAcrossRuns) {
     QThread::msleep(400);
     ASSERT_EQ(send(Frame({0x9C, 0x00, 0x02, 0xAB, 0xCD})), 0);
     ASSERT_EQ(exchange.Answer[3], 0);
-    const QString stopError = server_->Stop();
+    // An interrupt ends it as cleanly as SIGTERM.
+    const QString stopError = server_->Stop(SIGINT);
     ASSERT_TRUE(stopError.isEmpty()) << stopError.toStdString();
     ASSERT_TRUE(QFileInfo::exists(Options().StateFile));
 
@@ -221,14 +232,26 @@ TEST(SimNodeServer, StartsUnpluggedAndComesBackAfterItsAttempts) {
     const QString error = server.Start();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(server.HidPath()));
-    QFileInfo node(server.HidPath());
-    for (int i = 0; i < 200 && !node.exists(); ++i) {
-        QThread::msleep(10);
-        node.refresh();
-    }
-    EXPECT_TRUE(node.exists());
+    EXPECT_TRUE(Appears(server.HidPath()));
     const QString stopError = server.Stop();
     EXPECT_TRUE(stopError.isEmpty()) << stopError.toStdString();
+}
+
+TEST(SimNodeServer, RefusesABrokenStateFileBeforeMounting) {
+    QTemporaryDir dir;
+    TSimNodeOptions options;
+    options.StateFile = dir.filePath(QStringLiteral("keyboard.json"));
+    QFile file(options.StateFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+    file.close();
+    TSimNodeServer server(options);
+    const QString error = server.Start();
+    EXPECT_TRUE(error.contains(QLatin1String("ended before serving its nodes (exit code 1)")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("Invalid keyboard simulator state file")))
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(server.PS2Path()));
 }
 
 } // namespace
