@@ -13,7 +13,9 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -27,14 +29,14 @@ std::vector<TCellRect> GroupCells(const TKBLayout& layout) {
     return cells;
 }
 
-// The key cap's font at its size in points on paper. The painter draws in 0.1 mm, while
-// the font's size is resolved at the device's resolution, so the size is given in points
-// of that resolution.
+// The key cap's font at its size in points on paper. Qt turns points into units of the
+// painter at the device's resolution, while this painter's unit is 0.1 mm: the size is
+// scaled from one to the other.
 QFont PrintFont(const TFontValue& value, const QPaintDevice& device) {
     QFont font(value.Name);
     const int points = std::abs(value.Size());
-    const double unitsPerPoint = 25.4 * PrintUnitsPerMm / 72.0;
-    font.setPointSizeF((points > 0 ? points : FallbackPointSize) * unitsPerPoint * 72.0 /
+    const double unitsPerInch = 25.4 * PrintUnitsPerMm;
+    font.setPointSizeF((points > 0 ? points : FallbackPointSize) * unitsPerInch /
                        device.logicalDpiY());
     font.setBold(value.Style & fsBold);
     font.setItalic(value.Style & fsItalic);
