@@ -254,4 +254,12 @@ TEST_F(DiffCommandTest, JsonListsEachDifferenceWithItsParts) {
               QStringLiteral("press codes"));
 }
 
+TEST_F(DiffCommandTest, HelpSaysWhatABinaryImageCannotHold) {
+    const TResult r = Cli({QStringLiteral("--help")});
+    EXPECT_EQ(r.code, 0);
+    for (const char* text :
+         {"A binary image cannot hold", "picture", "--image-fields", "hold no iButton reader"})
+        EXPECT_TRUE(r.out.contains(QString::fromLatin1(text))) << text;
+}
+
 } // namespace

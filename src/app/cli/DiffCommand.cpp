@@ -42,27 +42,35 @@ public:
 
     void AddOptions(QCommandLineParser& parser) const override {
         parser.setApplicationDescription(QStringLiteral(
-            "Compares two layouts field by field and prints one line per difference, "
-            "naming the\nlayer, the key by row and column or the section, the field and "
-            "both values:\n"
+            "Compares two layouts field by field and prints one line per difference, naming the\n"
+            "layer, the key by row and column or the section, the field and both values:\n"
             "  Layer 1, key R2C3: press codes \"+A -A\" -> \"+B -B\"\n"
             "Keys are matched by their cell, key groups by their cells. Exit code 0 when the "
-            "layouts\nare equal, 1 when they differ.\n\n"
+            "layouts\n"
+            "are equal, 1 when they differ, 2 when a file cannot be read.\n"
+            "\n"
             "A binary image cannot hold everything a layout file holds: each key's note and "
-            "picture\n(caption, font, image, background), the sound and repeat flag of "
-            "unassigned keys, the\nkeys of a group other than its top-left one, the codes "
-            "of keys and key lock positions\nthat switch layers, the reader's prefix and "
-            "suffix of tracks the model lacks, the\niButton reader's keys while it sends the "
-            "key data and its prefix, suffix and sound\nwhile it looks keys up, and the "
-            "default iButton key's number; \"Switch to next layer\"\nbecomes the switch to "
-            "the layer it leads to. Images of program 2.8 and 1.3 hold no\niButton reader "
-            "and no scroll wheel. --image-fields leaves all that out."));
+            "picture\n"
+            "(caption, font, image, background), the sound and repeat flag of unassigned keys, "
+            "the\n"
+            "keys of a group other than its top-left one (when that one is assigned), the codes "
+            "of\n"
+            "keys and key lock positions that switch layers, the reader's prefix and suffix of\n"
+            "tracks the model lacks, the iButton reader's keys while it sends the key data and "
+            "its\n"
+            "prefix, suffix and sound while it looks keys up, and the default iButton key's "
+            "number;\n"
+            "\"Switch to next layer\" becomes the switch to the layer it leads to. Images of "
+            "program\n"
+            "2.8 and 1.3 hold no iButton reader and no scroll wheel. --image-fields leaves all "
+            "that\n"
+            "out."));
         parser.addPositionalArgument(QStringLiteral("first"), QStringLiteral("Layout file."));
         parser.addPositionalArgument(QStringLiteral("second"), QStringLiteral("Layout file."));
         parser.addOption(
             {QStringLiteral("image-fields"),
              QStringLiteral("Compare only what a binary image holds (that of the older "
-                            "program when one\nfile is a bin28 or bin13 image).")});
+                            "program when one file is a bin28 or bin13 image).")});
         parser.addOption({QStringLiteral("json"),
                           QStringLiteral("Print the differences as a JSON array of objects.")});
         parser.addOption(
