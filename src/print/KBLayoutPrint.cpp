@@ -108,6 +108,16 @@ void DrawBlock(const TKBLayout& layout, const TLayer& layer, QPainter& painter,
     DrawLines(painter, block, lastCol - firstCol + 1, geometry.Rows(), geometry.Metrics());
 }
 
+// The layer whose keys are printed; raises EError for a layer the layout lacks or a layout
+// without a keyboard model.
+const TLayer& PrintedLayer(const TKBLayout& layout, int layerIndex) {
+    static_cast<void>(layout.Keyboard()); // raises "Keyboard is not assigned" without one
+    const TLayers& layers = *layout.Layers();
+    if (layerIndex < 0 || layerIndex >= layers.Count())
+        throw EError(QStringLiteral("Invalid layer index %1").arg(layerIndex));
+    return *layers.Items(layerIndex);
+}
+
 QPen LinePen() {
     QPen pen(Qt::black);
     pen.setWidth(1);
@@ -117,6 +127,8 @@ QPen LinePen() {
 } // namespace
 
 void TKBLayoutPrint::Print(const TKBLayout& layout, QPagedPaintDevice& device, int layerIndex) {
+    // What can fail is found before a printer starts a page it would then print blank.
+    PrintedLayer(layout, layerIndex);
     QPainter painter;
     if (!painter.begin(&device))
         throw EError(QStringLiteral("Cannot start printing"));
@@ -132,10 +144,7 @@ void TKBLayoutPrint::Print(const TKBLayout& layout, QPagedPaintDevice& device, i
 
 void TKBLayoutPrint::DrawLayout(const TKBLayout& layout, QPainter& painter, const QRect& area,
                                 int layerIndex, const TPrintMetrics& metrics) {
-    const TLayers& layers = *layout.Layers();
-    if (layerIndex < 0 || layerIndex >= layers.Count())
-        throw EError(QStringLiteral("Invalid layer index %1").arg(layerIndex));
-    const TLayer& layer = *layers.Items(layerIndex);
+    const TLayer& layer = PrintedLayer(layout, layerIndex);
     const TLayoutPrintGeometry geometry(layout.ColCount(), layout.RowCount(), area, metrics);
 
     painter.save();
