@@ -137,6 +137,7 @@ std::vector<std::unique_ptr<TCliCommand>> AllCommands() {
     commands.push_back(MakeConvertCommand());
     commands.push_back(MakeShowCommand());
     commands.push_back(MakeTestLayoutCommand());
+    commands.push_back(MakeDiffCommand());
     commands.push_back(MakePrintCommand());
     return commands;
 }

@@ -32,6 +32,7 @@ std::unique_ptr<TCliCommand> MakeCheckCommand();
 std::unique_ptr<TCliCommand> MakeConvertCommand();
 std::unique_ptr<TCliCommand> MakeShowCommand();
 std::unique_ptr<TCliCommand> MakePrintCommand();
+std::unique_ptr<TCliCommand> MakeDiffCommand();
 
 // Every command, in the order the usage lists them.
 std::vector<std::unique_ptr<TCliCommand>> AllCommands();
