@@ -140,10 +140,11 @@ void TKeyboardManager::ReadFullMemoryToFile(const QString& fileName, const QStri
     try {
         SetFileName(fileName);
         driver_->SetDataMode(dataMode);
-        // The whole memory is read before the file is touched, and the file is replaced in
-        // one step: a failed or cancelled read leaves no partial file.
-        WriteFileAtomically(fileName, ReadFullMemory());
+        // The file is written once everything else has worked, in one step: a failed or
+        // cancelled read leaves no file, partial or whole.
+        const QByteArray data = ReadFullMemory();
         driver_->SetDataMode(dmData);
+        WriteFileAtomically(fileName, data);
     } catch (const std::exception&) {
         try {
             driver_->SetDataMode(dmData);

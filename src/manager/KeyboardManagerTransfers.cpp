@@ -110,7 +110,13 @@ void TKeyboardManager::WriteMemory(const QByteArray& image, const QString& capti
                                pages.mid(qsizetype(i) * pageSize, pageSize));
             progress_.Step(i + 1, pageSize);
         }
-        driver_->WritePage(0, first);
+        // Block 0 is the last block written: whatever interrupts the write before it, the
+        // keyboard reports no layout rather than a first page over a blank second half.
+        QByteArray firstPage = first;
+        firstPage.append(QByteArray(pageSize - firstPage.size(), '\xFF'));
+        const int blockSize = pageSize / 2;
+        driver_->WriteMemory(static_cast<uint16_t>(blockSize), firstPage.mid(blockSize));
+        driver_->WriteMemory(0, firstPage.left(blockSize));
     }
     if (settings_.VerifyAfterWrite())
         VerifyMemory(image);

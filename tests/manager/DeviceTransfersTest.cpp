@@ -38,9 +38,10 @@ protected:
 TEST_F(WriteMemoryTest, PagesGoToOddAddressesAndTheRealFirstPageLast) {
     const QByteArray image = Pattern(1000);
     manager->WriteMemory(image, QStringLiteral("Writing layout"));
-    // Each page is two 128-byte writes; the firmware takes 256 * i + 1 as page i.
+    // Each page is two 128-byte writes; the firmware takes 256 * i + 1 as page i. The real
+    // first page goes last, its first block at the very end.
     EXPECT_EQ(Device().WriteAddresses(),
-              QList<int>({1, 129, 257, 385, 513, 641, 769, 897, 0, 128}));
+              QList<int>({1, 129, 257, 385, 513, 641, 769, 897, 128, 0}));
     const QList<QByteArray>& sent = Device().payloads;
     EXPECT_EQ(sent[0].mid(3), QByteArray(128, '\0')); // page 0 first goes out blank
     EXPECT_EQ(sent[7].mid(3, 1000 - 896), image.mid(896));
@@ -54,7 +55,7 @@ TEST_F(WriteMemoryTest, PagesGoToOddAddressesAndTheRealFirstPageLast) {
 TEST_F(WriteMemoryTest, ImageOfExactlyTwoPagesWritesTwoPagesAndTheFirstAgain) {
     const QByteArray image = Pattern(512);
     manager->WriteMemory(image, QStringLiteral("Writing layout"));
-    EXPECT_EQ(Device().WriteAddresses(), QList<int>({1, 129, 257, 385, 0, 128}));
+    EXPECT_EQ(Device().WriteAddresses(), QList<int>({1, 129, 257, 385, 128, 0}));
     EXPECT_EQ(LayoutMemory().left(512), image);
 }
 
