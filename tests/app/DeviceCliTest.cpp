@@ -201,3 +201,28 @@ TEST_F(DeviceCliTest, AnInterruptCancelsTheJobBeforeItWritesAndExits130) {
     // Stopped before its first page: the keyboard still holds its layout, and runs it.
     EXPECT_EQ(KeyboardState().LayoutMemory, before);
 }
+
+TEST_F(DeviceCliTest, DrawsAProgressBarOnATerminalOnly) {
+    // script(1) gives the tool a terminal for its output.
+    const auto onTerminal = [this](const QStringList& args) {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        QStringList command{QStringLiteral(TASTIX_CLI)};
+        command << args << QStringLiteral("--device") << Device() << QStringLiteral("--data")
+                << QStringLiteral(TASTIX_SOURCE_DATA_DIR) << QStringLiteral("--settings")
+                << Path(QStringLiteral("tastix.ini"));
+        process.start(
+            QStringLiteral("script"),
+            {QStringLiteral("-qec"), command.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    const QString memory = Path(QStringLiteral("memory.bin"));
+    const QString shown = onTerminal({QStringLiteral("read-memory"), memory});
+    EXPECT_TRUE(shown.contains(QStringLiteral("\rReading memory [########################] "
+                                              "100% 32768/32768 bytes")))
+        << shown.toStdString();
+    EXPECT_FALSE(onTerminal({QStringLiteral("read-memory"), memory, QStringLiteral("--quiet")})
+                     .contains(QStringLiteral("Reading memory")));
+}
