@@ -36,6 +36,7 @@ void TProgress::Start(int count, int blockSize, const QString& caption) {
     caption_ = caption;
     speedText_.clear();
     count_ = count;
+    blockSize_ = blockSize;
     sizeText_ = ByteText(int64_t(count) * blockSize);
     doneText_.clear();
     cancelled_ = false;
@@ -45,9 +46,10 @@ void TProgress::Start(int count, int blockSize, const QString& caption) {
 
 void TProgress::Step(int position, int blockSize) {
     TGuard guard(mutex_);
-    if (cancelled_)
+    if (cancelled_ || aborted_)
         throw EAbort();
     position_ = position;
+    blockSize_ = blockSize;
     elapsed_ = RoundedSeconds(ticks_() - startTick_);
     const int64_t done = int64_t(position) * blockSize;
     doneText_ = ByteText(done);
@@ -61,8 +63,16 @@ void TProgress::Stop() {
     cancelled_ = true;
 }
 
+void TProgress::Abort() {
+    TGuard guard(mutex_);
+    aborted_ = true;
+    active_ = false;
+    cancelled_ = true;
+}
+
 void TProgress::Reset() {
     TGuard guard(mutex_);
+    aborted_ = false;
     caption_.clear();
     active_ = false;
     startTick_ = 0;
@@ -70,6 +80,7 @@ void TProgress::Reset() {
     elapsed_ = 0;
     position_ = 0;
     count_ = 0;
+    blockSize_ = 0;
     speedText_.clear();
     sizeText_.clear();
     doneText_.clear();
@@ -133,6 +144,11 @@ QString TProgress::SizeText() const {
 QString TProgress::DoneText() const {
     TGuard guard(mutex_);
     return doneText_;
+}
+
+int TProgress::BlockSize() const {
+    TGuard guard(mutex_);
+    return blockSize_;
 }
 
 int TProgress::Percent() const {
