@@ -47,6 +47,9 @@ void TKeyboardManager::SetDevice(IKeyboardDevicePtr device) {
 void TKeyboardManager::UpdateDevices() {
     log_.Debug(QStringLiteral("TKeyboardManager.UpdateDevices"));
     const QString selected = currentDevice_ ? currentDevice_->GetName() : QString();
+    // A keyboard this program holds open counts as in use and would be left out of the scan.
+    if (currentDevice_)
+        currentDevice_->Close();
     deviceSource_->FillDevices(*devices_);
     ps2Device_ = devices_->Count() > 0 ? devices_->Items(0) : nullptr;
     // A keyboard that went away leaves the PS/2 keyboard selected, for the driver too: it

@@ -58,6 +58,7 @@ public:
 
     void Open() override { sim_->Open(); }
     void Close() override { sim_->Close(); }
+    bool IsOpen() const { return sim_->IsOpen(); }
     int GetID() const override { return sim_->GetID(); }
     QString GetDisplayName() const override { return sim_->GetDisplayName(); }
     uint8_t GetIndicators() const override { return sim_->GetIndicators(); }
@@ -119,6 +120,8 @@ public:
         return std::make_shared<TAbsentPS2Device>(devices.NextID());
     }
     void FillDevices(TKeyboardDevices& devices) override {
+        // Like a real scan: a keyboard still held open by this program counts as in use.
+        openDuringScan = device && device->IsOpen();
         devices.Clear();
         devices.Add(CreatePS2Device(devices));
         if (!plugged)
@@ -128,6 +131,7 @@ public:
     }
 
     bool plugged = true;
+    bool openDuringScan = false;
     std::shared_ptr<TTappedDevice> device;
 
 private:

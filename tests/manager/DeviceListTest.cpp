@@ -27,6 +27,13 @@ TEST_F(DeviceManagerTest, DeviceListStartsWithThePS2KeyboardAndKeepsTheSelection
     EXPECT_EQ(settings.DeviceName(), QStringLiteral("PS/2 keyboard by Morvena"));
 }
 
+TEST_F(DeviceManagerTest, ARescanClosesTheCurrentKeyboardFirstSoItIsFoundAgain) {
+    manager->CurrentDevice()->Open();
+    manager->UpdateDevices();
+    EXPECT_FALSE(source->openDuringScan);
+    EXPECT_EQ(manager->CurrentDeviceID(), 2);
+}
+
 TEST_F(DeviceManagerTest, AKeyboardThatWentAwayLeavesThePS2KeyboardCurrent) {
     source->plugged = false;
     manager->UpdateDevices();
