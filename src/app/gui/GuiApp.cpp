@@ -1,0 +1,143 @@
+#include "app/gui/GuiApp.h"
+
+#include "app/gui/ServiceMode.h"
+#include "manager/KeyboardManager.h"
+#include "model/LogMessage.h"
+#include "support/AppSettings.h"
+#include "support/LogFile.h"
+#include "support/Version.h"
+#include "ui/common/Prompt.h"
+#include "ui/main/AppTitle.h"
+#include "ui/main/fmuMain.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QSettings>
+#include <QTextStream>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+struct TOptions {
+    QString DataDir;
+    QString SettingsFile;
+    QString LogDir;
+    bool QuitWhenShown = false;
+};
+
+QStringList Arguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The options every Tastix program takes, and the window's own. Exits for --help,
+// --version and mistakes, as command line programs do.
+TOptions ParseOptions(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Layout editor for programmable POS keyboards"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption data(QStringLiteral("data"),
+                                  QStringLiteral("Data folder with Keyboards/ and Keydefs/ "
+                                                 "(default: Data beside the program, else "
+                                                 "../share/tastix/Data)."),
+                                  QStringLiteral("dir"));
+    const QCommandLineOption settings(
+        QStringLiteral("settings"),
+        QStringLiteral("Settings file (default: ~/.config/tastix/tastix.ini). The window "
+                       "state is kept beside it."),
+        QStringLiteral("file"));
+    const QCommandLineOption logDir(
+        QStringLiteral("log-dir"),
+        QStringLiteral("Folder of the daily log files (default: ~/.local/state/tastix/Logs)."),
+        QStringLiteral("dir"));
+    const QCommandLineOption quitWhenShown(
+        QStringLiteral("quit-when-shown"),
+        QStringLiteral("Close again as soon as the main window is shown (start-up timing)."));
+    parser.addOptions({data, settings, logDir, quitWhenShown});
+    parser.process(arguments);
+    if (!parser.positionalArguments().isEmpty()) {
+        QTextStream(stderr) << "tastix: unexpected argument \""
+                            << parser.positionalArguments().first()
+                            << "\"; the program opens files from its File menu\n";
+        std::exit(2);
+    }
+    return {parser.value(data), parser.value(settings), parser.value(logDir),
+            parser.isSet(quitWhenShown)};
+}
+
+// The per-user window state: beside a settings file given on the command line, else the
+// platform's usual place.
+std::unique_ptr<QSettings> WindowState(const TOptions& options) {
+    if (options.SettingsFile.isEmpty())
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                           QStringLiteral("tastix"), QStringLiteral("tastix"));
+    const QFileInfo file(options.SettingsFile);
+    return std::make_unique<QSettings>(
+        file.absoluteDir().filePath(file.completeBaseName() + QStringLiteral("-window.conf")),
+        QSettings::IniFormat);
+}
+
+void WriteBanner(TLogFile& log) {
+    log.Write(TLogFile::Separator);
+    log.Write(QStringLiteral(" Morvena: Tastix, File version: ") + FileVersionText());
+    log.Write(TLogFile::Separator);
+}
+
+// Breeze stands in where the desktop names no icon theme (or one without our icons).
+void ChooseIconTheme() {
+    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("breeze"));
+}
+
+} // namespace
+
+int RunGui(int argc, char* argv[]) {
+    const QStringList arguments = Arguments(argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tastix"));
+    QApplication::setApplicationDisplayName(AppTitle());
+    QApplication::setApplicationVersion(QStringLiteral(TASTIX_VERSION));
+
+    // The service mode runs before any option parsing: its switches are no options.
+    TLogFile& log = TLogFile::Instance();
+    const auto serviceRequest = ServiceMode::Requested(arguments);
+    const TOptions options = serviceRequest ? TOptions{} : ParseOptions(arguments);
+    if (!options.LogDir.isEmpty())
+        log.SetLogDir(QFileInfo(options.LogDir).absoluteFilePath());
+    TAppSettings& settings = TAppSettings::Instance();
+    if (!options.SettingsFile.isEmpty()) {
+        settings.SetFileName(QFileInfo(options.SettingsFile).absoluteFilePath());
+        settings.LoadSettings();
+    }
+    WriteBanner(log);
+    if (serviceRequest)
+        return ServiceMode::Run(*serviceRequest, QApplication::applicationDirPath(), log);
+
+    ChooseIconTheme();
+    TKeyboardManager::SetProcessDataDir(options.DataDir);
+    TQtPrompt prompt;
+    const auto windowState = WindowState(options);
+    auto window = std::make_unique<TfmMain>(TMainServices{
+        KeyboardManager(), settings, log, TLogMessage::Instance(), prompt, *windowState});
+    window->show();
+    window->Run([&window] { window->NewDocument(); });
+    if (options.QuitWhenShown)
+        QTimer::singleShot(0, window.get(), &QWidget::close);
+
+    const int code = QApplication::exec();
+    window.reset();
+    FreeKeyboardManager();
+    TLogMessage::Free();
+    log.Debug(QStringLiteral("Application.Exit"));
+    log.Write(TLogFile::Separator);
+    return code;
+}
