@@ -1,0 +1,185 @@
+#include "GridFixture.h"
+#include "QtGeometryPrinters.h"
+#include "ui/grid/KeyGrid.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool IsBluish(QRgb p) {
+    return qBlue(p) > 180 && qRed(p) < 90 && qGreen(p) < 90;
+}
+bool IsGreenish(QRgb p) {
+    return qGreen(p) > 90 && qRed(p) < 60 && qBlue(p) < 60;
+}
+bool IsReddish(QRgb p) {
+    return qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90;
+}
+bool IsDark(QRgb p) {
+    return qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80;
+}
+
+int CountPixels(const QImage& image, const QRect& area, bool (*test)(QRgb)) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += test(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+// A 4 x 3 model with two layers and no key at (4, 3), drawn 270 x 179 pixels: every key cell
+// is 60 x 50 pixels behind a 25-pixel header.
+class KeyGridRenderTest : public ::testing::Test {
+protected:
+    KeyGridRenderTest()
+        : fixture(4, 3, 2, {QPoint(4, 3)}), grid(fixture.Layout(), fixture.Settings()) {
+        grid.resize(270, 179);
+        fixture.Key(0, 1, 1).SetKeyType(ktMacros);
+        fixture.Key(0, 1, 1).PressCodes()->SetText(QStringLiteral("+A -A"));
+        fixture.Key(1, 1, 1).SetKeyType(ktMacros);
+        fixture.Key(1, 1, 1).PressCodes()->SetText(QStringLiteral("+B -B"));
+        fixture.Key(0, 2, 1).SetKeyType(ktGoUp);
+        fixture.Key(0, 3, 1).SetKeyType(ktTemp2);
+        fixture.Layout().SetSelection({1, 2, 2, 3});
+        fixture.Layout().GroupSelection();
+        fixture.Layout().SetSelection({});
+        grid.Refresh();
+    }
+
+    QImage Paint() {
+        QImage image(grid.size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        grid.render(&image);
+        return image;
+    }
+
+    QRect Cell(int col, int row) const { return grid.Geometry().CellRect(col, row); }
+    QColor Role(QPalette::ColorRole role) const { return grid.palette().color(role); }
+
+    TGridLayout fixture;
+    TKeyGrid grid;
+};
+
+} // namespace
+
+TEST_F(KeyGridRenderTest, HeadersCornerAndEmptyCells) {
+    ASSERT_EQ(Cell(4, 3), QRect(25 + 3 * 61 + 1, 25 + 2 * 51 + 1, 60, 50));
+    const QImage image = Paint();
+    EXPECT_EQ(image.pixelColor(3, 3), QColor(0, 128, 0));
+    // The corner shows the current layer's number in black.
+    EXPECT_GT(CountPixels(image, Cell(0, 0), IsDark), 0);
+    EXPECT_EQ(image.pixelColor(Cell(2, 0).topLeft() + QPoint(2, 2)), Role(QPalette::Button));
+    EXPECT_EQ(image.pixelColor(Cell(0, 2).topLeft() + QPoint(2, 2)), Role(QPalette::Button));
+    // No key at (4, 3): drawn like a header, and never selectable.
+    EXPECT_EQ(image.pixelColor(Cell(4, 3).center()), Role(QPalette::Button));
+    EXPECT_EQ(image.pixelColor(Cell(4, 2).center()), Role(QPalette::Base));
+}
+
+TEST_F(KeyGridRenderTest, LayerLinesAndKeyTypeGlyphs) {
+    fixture.Settings().SetCurrentLayer(1);
+    const QImage image = Paint();
+    const int h = grid.fontMetrics().boundingRect(QStringLiteral("999")).height();
+    const QRect line0 = Cell(1, 1).adjusted(0, 1, 0, 0);
+    const QRect first(line0.topLeft(), QSize(line0.width(), h));
+    const QRect second = first.translated(0, h);
+    // Layer 1 is current: its line is green, layer 0's black.
+    EXPECT_GT(CountPixels(image, second, IsGreenish), 0);
+    EXPECT_EQ(CountPixels(image, first, IsGreenish), 0);
+    EXPECT_GT(CountPixels(image, first, IsDark), 0);
+    // An up arrow in blue, a temporary switch in red, nothing for a key without a type.
+    EXPECT_GT(CountPixels(image, Cell(2, 1), IsBluish), 0);
+    EXPECT_GT(CountPixels(image, Cell(3, 1), IsReddish), 0);
+    EXPECT_EQ(CountPixels(image, Cell(4, 1), IsDark), 0);
+}
+
+TEST_F(KeyGridRenderTest, GroupOutlineFollowsTheGroupsEdges) {
+    const QImage image = Paint();
+    const QRect topLeft = Cell(1, 2);
+    EXPECT_EQ(image.pixelColor(topLeft.center().x(), topLeft.top()), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(topLeft.left(), topLeft.center().y()), QColor(Qt::black));
+    // Inside the group no edge is drawn.
+    EXPECT_EQ(image.pixelColor(topLeft.right(), topLeft.center().y()), Role(QPalette::Base));
+    EXPECT_EQ(image.pixelColor(topLeft.center().x(), topLeft.bottom()), Role(QPalette::Base));
+    const QRect bottomRight = Cell(2, 3);
+    EXPECT_EQ(image.pixelColor(bottomRight.right(), bottomRight.center().y()), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(bottomRight.center().x(), bottomRight.bottom()), QColor(Qt::black));
+    // A cell outside any group has none.
+    EXPECT_EQ(image.pixelColor(Cell(3, 2).center().x(), Cell(3, 2).top()), Role(QPalette::Base));
+}
+
+TEST_F(KeyGridRenderTest, SelectedCellsAreHighlightedWithSilverGroupEdges) {
+    ASSERT_TRUE(grid.SelectCell(1, 2));
+    ASSERT_TRUE(grid.SelectCell(3, 2, true));
+    const QImage image = Paint();
+    const QColor highlight = Role(QPalette::Highlight);
+    EXPECT_EQ(image.pixelColor(Cell(3, 2).center()), highlight);
+    EXPECT_EQ(image.pixelColor(Cell(2, 2).center()), highlight);
+    EXPECT_EQ(image.pixelColor(Cell(3, 1).center()), Role(QPalette::Base));
+    // The selected part of the group is outlined 2 pixels wide in silver; the rest stays black.
+    const QRect cell = Cell(1, 2);
+    EXPECT_EQ(image.pixelColor(cell.center().x(), cell.top()), QColor(192, 192, 192));
+    EXPECT_EQ(image.pixelColor(cell.center().x(), cell.top() + 1), QColor(192, 192, 192));
+    EXPECT_EQ(image.pixelColor(cell.center().x(), cell.top() + 2), highlight);
+    EXPECT_EQ(image.pixelColor(Cell(1, 3).left(), Cell(1, 3).center().y()), QColor(Qt::black));
+}
+
+TEST_F(KeyGridRenderTest, PictureViewShowsBackgroundImageAndHighlight) {
+    fixture.Settings().SetViewMode(TKeyGrid::vmPicture);
+    QImage blue(10, 10, QImage::Format_RGB32);
+    blue.fill(QColor(0, 0, 255));
+    TKeyPicture& picture = *fixture.Key(0, 3, 2).Picture();
+    picture.SetBackgroundColor(0x0000FF); // red
+    picture.SetPicture(BitmapPicture(blue));
+    // Pictures of other layers are not shown.
+    fixture.Key(1, 4, 2).Picture()->SetBackgroundColor(0x0000FF);
+    QImage image = Paint();
+    const QRect cell = Cell(3, 2);
+    const QRect drawn(cell.left() + (60 - 10) / 2, cell.top() + (50 - 10) / 2, 10, 10);
+    EXPECT_EQ(image.pixelColor(cell.topLeft() + QPoint(2, 2)), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(drawn.topLeft()), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(drawn.bottomRight()), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(drawn.bottomRight() + QPoint(1, 1)), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(Cell(4, 2).center()), QColor(Qt::white));
+
+    ASSERT_TRUE(grid.SelectCell(3, 2));
+    image = Paint();
+    EXPECT_EQ(image.pixelColor(cell.topLeft() + QPoint(2, 2)), Role(QPalette::Highlight));
+    EXPECT_EQ(image.pixelColor(drawn.center()), QColor(0, 0, 255));
+}
+
+TEST_F(KeyGridRenderTest, PictureTextIsDrawnInItsFontColour) {
+    fixture.Settings().SetViewMode(TKeyGrid::vmPicture);
+    TKeyPicture& horizontal = *fixture.Key(0, 1, 1).Picture();
+    TFontValue font = horizontal.Font();
+    font.Color = 0x0000FF; // red
+    font.SetSize(10);
+    horizontal.SetFont(font);
+    horizontal.SetText(QStringLiteral("Total"));
+    TKeyPicture& vertical = *fixture.Key(0, 2, 1).Picture();
+    font.Color = 0xFF0000; // blue
+    vertical.SetFont(font);
+    vertical.SetText(QStringLiteral("I"));
+    vertical.SetTextOrientation(1);
+    const QImage image = Paint();
+    // Horizontal text sits in the middle band of the cell; a single vertical character in its
+    // centre.
+    const QRect h = Cell(1, 1);
+    EXPECT_GT(CountPixels(image, h.adjusted(0, 15, 0, -15), IsReddish), 0);
+    EXPECT_EQ(CountPixels(image, h.adjusted(0, 0, 0, -40), IsReddish), 0);
+    const QRect v = Cell(2, 1);
+    EXPECT_GT(CountPixels(image, v.adjusted(20, 10, -20, -10), IsBluish), 0);
+    EXPECT_EQ(CountPixels(image, v.adjusted(0, 0, -40, 0), IsBluish), 0);
+}
+
+TEST(KeyGridTextTest, ReleaseCodesFollowACaret) {
+    TGridLayout fixture(1, 1, 1);
+    TKey& key = fixture.Key(0, 1, 1);
+    key.SetKeyType(ktMacros);
+    key.PressCodes()->SetText(QStringLiteral("+LShift +A -A -LShift"));
+    EXPECT_EQ(TKeyGrid::KeyText(key, false), QStringLiteral("+LShift +A -A -LShift"));
+    EXPECT_EQ(TKeyGrid::KeyText(key, true), QStringLiteral("LShift+A"));
+    key.PressCodes()->SetText(QStringLiteral("+A"));
+    key.ReleaseCodes()->SetText(QStringLiteral("-A"));
+    EXPECT_EQ(TKeyGrid::KeyText(key, false), QStringLiteral("+A^-A"));
+}
