@@ -5,11 +5,14 @@
 #include "model/Keyboard.h"
 #include "ui/common/FileFilters.h"
 #include "ui/common/Prompt.h"
+#include "ui/grid/KeyGrid.h"
 #include "ui/grid/KeyGridGeometry.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -27,10 +30,11 @@ QLabel* AddPanel(QStatusBar* bar, int width, int stretch) {
 
 } // namespace
 
-TfmDoc::TfmDoc(TKeyboardManager& manager, IPrompt& prompt, TCommandRunner runner, int number,
-               QWidget* parent)
+TfmDoc::TfmDoc(TKeyboardManager& manager, TAppSettings& settings, IPrompt& prompt,
+               TCommandRunner runner, int number, QWidget* parent)
     : QWidget(parent), manager_(manager), prompt_(prompt), runner_(std::move(runner)),
-      layout_(manager.CreateLayout()), grid_(new QWidget(this)), statusBar_(new QStatusBar(this)) {
+      layout_(manager.CreateLayout()), grid_(new TKeyGrid(*layout_, settings, this)),
+      deleteAction_(new QAction(QStringLiteral("Delete"), this)), statusBar_(new QStatusBar(this)) {
     setWindowTitle(QStringLiteral("Layout %1").arg(number));
     statusBar_->setSizeGripEnabled(false);
     modelPanel_ = AddPanel(statusBar_, 200, 1);
@@ -43,7 +47,26 @@ TfmDoc::TfmDoc(TKeyboardManager& manager, IPrompt& prompt, TCommandRunner runner
     box->addWidget(grid_, 1);
     box->addWidget(statusBar_);
 
+    // Delete empties the selected keys; the menu names its other shortcut.
+    deleteAction_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Delete), QKeySequence(Qt::Key_Delete)});
+    deleteAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    deleteAction_->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+    connect(deleteAction_, &QAction::triggered, this,
+            [this] { runner_([this] { layout_->ClearSelectedKeys(); }); });
+    addAction(deleteAction_);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    setFocusProxy(grid_);
+
     layout_->SetOnChange([this](TMComponent*) { Refresh(); });
+}
+
+void TfmDoc::SetContextCommands(const QList<QAction*>& commands, int deleteAt) {
+    for (int i = 0; i < commands.size(); ++i) {
+        if (i == deleteAt)
+            grid_->addAction(deleteAction_);
+        grid_->addAction(commands.at(i));
+    }
 }
 
 TfmDoc::~TfmDoc() {
@@ -58,7 +81,7 @@ void TfmDoc::Refresh() {
                                                       layout_->RowCount() + 1, GridLineWidth);
     grid_->setFixedSize(grid);
     setFixedSize(grid.width(), grid.height() + statusBar_->sizeHint().height());
-    grid_->update();
+    grid_->Refresh();
 }
 
 void TfmDoc::SetFileCaption(const QString& fileName) {

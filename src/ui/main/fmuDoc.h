@@ -5,10 +5,13 @@
 #include <QWidget>
 
 class IPrompt;
+class QAction;
 class QLabel;
 class QStatusBar;
+class TAppSettings;
 class TKBLayout;
 class TKeyboardManager;
+class TKeyGrid;
 
 // A layout document: one layout (created here, destroyed with the window) shown in the key
 // grid, with a status bar naming the keyboard model and whether the layout is modified.
@@ -17,11 +20,15 @@ class TfmDoc : public QWidget {
 
 public:
     // `number` makes the caption "Layout <number>".
-    TfmDoc(TKeyboardManager& manager, IPrompt& prompt, TCommandRunner runner, int number,
-           QWidget* parent = nullptr);
+    TfmDoc(TKeyboardManager& manager, TAppSettings& settings, IPrompt& prompt,
+           TCommandRunner runner, int number, QWidget* parent = nullptr);
     ~TfmDoc() override;
 
     TKBLayout& Layout() const { return *layout_; }
+    TKeyGrid& Grid() const { return *grid_; }
+    // The grid's context menu: the main window's edit commands, with "Delete" placed after
+    // the first `deleteAt` of them.
+    void SetContextCommands(const QList<QAction*>& commands, int deleteAt);
 
     // The format (an index of both the open and the save formats, which share their order)
     // the layout was last read or written with; "Save" writes the file in it again.
@@ -57,7 +64,8 @@ private:
     TCommandRunner runner_;
     TKBLayout* layout_;
     int formatIndex_ = 0;
-    QWidget* grid_;
+    TKeyGrid* grid_;
+    QAction* deleteAction_;
     QStatusBar* statusBar_;
     QLabel* modelPanel_;
     QLabel* modifiedPanel_;

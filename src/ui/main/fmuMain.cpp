@@ -5,8 +5,8 @@
 #include "support/AppSettings.h"
 #include "support/Error.h"
 #include "support/LogFile.h"
-#include "ui/common/Fonts.h"
 #include "ui/common/Prompt.h"
+#include "ui/common/QtValues.h"
 #include "ui/main/AppTitle.h"
 #include "ui/main/CommandState.h"
 #include "ui/main/Commands.h"
@@ -250,6 +250,11 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 
 TfmDoc* TfmMain::AddDocument(std::unique_ptr<TfmDoc> doc) {
     doc->Refresh();
+    const TCommandSet& c = *commands_;
+    doc->SetContextCommands({c.Action(TCommand::Cut), c.Action(TCommand::Copy),
+                             c.Action(TCommand::Paste), c.Action(TCommand::Group),
+                             c.Action(TCommand::Ungroup)},
+                            3);
     TfmDoc* added = doc.release();
     connect(added, &TfmDoc::Closing, this, &TfmMain::DocumentClosing);
     QMdiSubWindow* window =

@@ -15,7 +15,7 @@
 
 TfmDoc* TfmMain::NewDocument() {
     return AddDocument(std::make_unique<TfmDoc>(
-        manager_, prompt_, [this](const auto& command) { return Run(command); },
+        manager_, settings_, prompt_, [this](const auto& command) { return Run(command); },
         static_cast<int>(Documents().size()) + 1));
 }
 
@@ -32,7 +32,7 @@ void TfmMain::OpenFile(const QString& fileName, int formatIndex) {
     recentFiles_.Add(fileName, formatIndex);
     UpdateRecentMenu();
     auto doc = std::make_unique<TfmDoc>(
-        manager_, prompt_, [this](const auto& command) { return Run(command); },
+        manager_, settings_, prompt_, [this](const auto& command) { return Run(command); },
         static_cast<int>(Documents().size()) + 1);
     doc->SetFileCaption(fileName);
     manager_.OpenLayout(doc->Layout(), formatIndex, fileName);
