@@ -14,7 +14,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QIcon>
 #include <QSettings>
 #include <QTextStream>
 #include <QTimer>
@@ -91,13 +90,6 @@ void WriteBanner(TLogFile& log) {
     log.Write(TLogFile::Separator);
 }
 
-// Breeze stands in where the desktop names no icon theme (or one without our icons).
-void ChooseIconTheme() {
-    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-        QIcon::setThemeName(QStringLiteral("breeze"));
-}
-
 } // namespace
 
 int RunGui(int argc, char* argv[]) {
@@ -122,7 +114,6 @@ int RunGui(int argc, char* argv[]) {
     if (serviceRequest)
         return ServiceMode::Run(*serviceRequest, QApplication::applicationDirPath(), log);
 
-    ChooseIconTheme();
     TKeyboardManager::SetProcessDataDir(options.DataDir);
     TQtPrompt prompt;
     const auto windowState = WindowState(options);

@@ -18,6 +18,9 @@ TfmAbout::TfmAbout(const QString& driverVersion, const QString& supportAddress, 
     titleFont.setBold(true);
     title->setFont(titleFont);
     title->setAlignment(Qt::AlignCenter);
+    auto* description =
+        new QLabel(QStringLiteral("Layout editor for programmable POS keyboards"), this);
+    description->setAlignment(Qt::AlignCenter);
 
     // The two lines line up their colons, so they are shown in a fixed-pitch face.
     versions_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -38,7 +41,10 @@ TfmAbout::TfmAbout(const QString& driverVersion, const QString& supportAddress, 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* box = new QVBoxLayout(this);
+    box->setSpacing(10);
+    box->setContentsMargins(16, 16, 16, 12);
     box->addWidget(title);
+    box->addWidget(description);
     box->addWidget(versions_);
     box->addWidget(links);
     box->addWidget(buttons);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -30,6 +31,13 @@ namespace {
 
 const QString StateGroup = QStringLiteral("fmMain");
 
+// Breeze stands in where the desktop names no icon theme (or one without our icons).
+void ChooseIconTheme() {
+    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("breeze"));
+}
+
 } // namespace
 
 TfmMain::TfmMain(TMainServices services, QWidget* parent)
@@ -40,6 +48,7 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
     setWindowTitle(QStringLiteral("%1 %2").arg(AppTitle(), FileVersionText()));
     setMinimumSize(430, 360);
     QApplication::setFont(ToQFont(settings_.Font()));
+    ChooseIconTheme();
 
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

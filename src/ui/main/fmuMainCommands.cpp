@@ -165,7 +165,7 @@ void TfmMain::CreateCommands() {
         {TCommand::CheckLayout,
          QStringLiteral("Check layout"),
          {},
-         QStringLiteral("tools-check-spelling"),
+         QStringLiteral("checkmark"),
          QStringLiteral("Check"),
          {},
          false,
