@@ -1,9 +1,11 @@
 #include "app/gui/GuiApp.h"
 
 #include "app/gui/ServiceMode.h"
+#include "app/gui/SimulatorDeviceSource.h"
 #include "manager/KeyboardManager.h"
 #include "model/LogMessage.h"
 #include "support/AppSettings.h"
+#include "support/DataPaths.h"
 #include "support/LogFile.h"
 #include "support/Version.h"
 #include "ui/common/Prompt.h"
@@ -25,6 +27,7 @@ struct TOptions {
     QString DataDir;
     QString SettingsFile;
     QString LogDir;
+    bool Simulator = false;
     bool QuitWhenShown = false;
 };
 
@@ -57,10 +60,13 @@ TOptions ParseOptions(const QStringList& arguments) {
         QStringLiteral("log-dir"),
         QStringLiteral("Folder of the daily log files (default: ~/.local/state/tastix/Logs)."),
         QStringLiteral("dir"));
+    const QCommandLineOption simulator(
+        QStringLiteral("simulator"),
+        QStringLiteral("Add the \"Virtual keyboard\", a simulated keyboard, to the device list."));
     const QCommandLineOption quitWhenShown(
         QStringLiteral("quit-when-shown"),
         QStringLiteral("Close again as soon as the main window is shown (start-up timing)."));
-    parser.addOptions({data, settings, logDir, quitWhenShown});
+    parser.addOptions({data, settings, logDir, simulator, quitWhenShown});
     parser.process(arguments);
     if (!parser.positionalArguments().isEmpty()) {
         QTextStream(stderr) << "tastix: unexpected argument \""
@@ -69,7 +75,7 @@ TOptions ParseOptions(const QStringList& arguments) {
         std::exit(2);
     }
     return {parser.value(data), parser.value(settings), parser.value(logDir),
-            parser.isSet(quitWhenShown)};
+            parser.isSet(simulator), parser.isSet(quitWhenShown)};
 }
 
 // The per-user window state: beside a settings file given on the command line, else the
@@ -114,11 +120,16 @@ int RunGui(int argc, char* argv[]) {
     if (serviceRequest)
         return ServiceMode::Run(*serviceRequest, QApplication::applicationDirPath(), log);
 
-    TKeyboardManager::SetProcessDataDir(options.DataDir);
+    IDeviceSourcePtr devices = SystemDeviceSource(settings);
+    if (options.Simulator)
+        devices = std::make_shared<TSimulatorDeviceSource>(devices);
+    auto manager = std::make_unique<TKeyboardManager>(DataPaths::DataDir(options.DataDir), settings,
+                                                      log, devices);
+    manager->LoadData();
     TQtPrompt prompt;
     const auto windowState = WindowState(options);
-    auto window = std::make_unique<TfmMain>(TMainServices{
-        KeyboardManager(), settings, log, TLogMessage::Instance(), prompt, *windowState});
+    auto window = std::make_unique<TfmMain>(
+        TMainServices{*manager, settings, log, TLogMessage::Instance(), prompt, *windowState});
     window->show();
     window->Run([&window] { window->NewDocument(); });
     if (options.QuitWhenShown)
@@ -126,7 +137,7 @@ int RunGui(int argc, char* argv[]) {
 
     const int code = QApplication::exec();
     window.reset();
-    FreeKeyboardManager();
+    manager.reset();
     TLogMessage::Free();
     log.Debug(QStringLiteral("Application.Exit"));
     log.Write(TLogFile::Separator);

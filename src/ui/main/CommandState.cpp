@@ -35,6 +35,7 @@ void ApplyCommandState(const TCommandState& state, TCommandSet& commands) {
           TCommand::TileHorizontally, TCommand::Cascade})
         Set(commands, command, doc);
     Set(commands, TCommand::Save, doc && state.Modified);
+    Set(commands, TCommand::WriteLayout, doc);
     Set(commands, TCommand::Paste, doc && state.CanPaste);
     Set(commands, TCommand::Group, doc && state.MultiSelection);
     Set(commands, TCommand::Ungroup, doc && state.SelectionMeetsGroup);

@@ -1,15 +1,19 @@
 #include "ui/main/fmuMain.h"
 
 #include "manager/KeyboardManager.h"
+#include "manager/OperationThread.h"
+#include "manager/Progress.h"
 #include "model/KBLayout.h"
 #include "support/AppSettings.h"
 #include "support/Error.h"
 #include "support/LogFile.h"
 #include "ui/common/Prompt.h"
 #include "ui/common/QtValues.h"
+#include "ui/device/ProgressWindow.h"
 #include "ui/main/AppTitle.h"
 #include "ui/main/CommandState.h"
 #include "ui/main/Commands.h"
+#include "ui/main/CompletionQueue.h"
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMessageWindow.h"
 
@@ -17,7 +21,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QIcon>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -57,6 +63,11 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
 
     link_.SetOnChange([this](TKBLayoutLink*) { RefreshCommands(); });
 
+    progress_ = new TfmProgress(manager_.Progress(), prompt_, this);
+    completions_ = std::make_unique<TCompletionQueue>();
+    thread_ = std::make_unique<TOperationThread>(&log_);
+    thread_->SetDelivery(completions_->Delivery());
+
     messageWindow_ = new TfmMessageWindow(
         log_, services.Messages, prompt_, [this](const auto& command) { return Run(command); },
         this);
@@ -70,10 +81,11 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
     RestoreWindowState();
 
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TfmMain::RefreshCommands);
-    RefreshCommands();
+    Run([this] { UpdateDevices(); });
 }
 
 TfmMain::~TfmMain() {
+    StopJobs();
     // Documents go first: each one frees its layout, which the link may still follow.
     link_.SetLayout(nullptr);
     for (QMdiSubWindow* window : mdi_->subWindowList())
@@ -147,13 +159,23 @@ void TfmMain::CreateMenus() {
     edit->addSeparator();
     edit->addActions({c.Action(TCommand::CheckLayout), c.Action(TCommand::CreateTestLayout)});
 
+    QMenu* device = menuBar()->addMenu(QStringLiteral("&Device"));
+    device->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout)});
+    device->addSeparator();
+    device->addActions(
+        {c.Action(TCommand::ReadLayoutToFile), c.Action(TCommand::WriteLayoutFromFile)});
+    device->addSeparator();
+    device->addActions({c.Action(TCommand::ReadFirmware), c.Action(TCommand::UpdateFirmware)});
+    device->addSeparator();
+    device->addActions({c.Action(TCommand::LoaderMode), c.Action(TCommand::WorkMode)});
+
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     QMenu* layers = view->addMenu(QStringLiteral("Visible layers"));
     layers->addActions({c.Action(TCommand::Layer1), c.Action(TCommand::Layer2),
                         c.Action(TCommand::Layer3), c.Action(TCommand::Layer4)});
     QMenu* toolbars = view->addMenu(QStringLiteral("Toolbars"));
-    toolbars->addActions({c.Action(TCommand::ToolbarStandard), c.Action(TCommand::ToolbarLayout),
-                          c.Action(TCommand::ToolbarViewMode)});
+    toolbars->addActions({c.Action(TCommand::ToolbarStandard), c.Action(TCommand::ToolbarDevice),
+                          c.Action(TCommand::ToolbarLayout), c.Action(TCommand::ToolbarViewMode)});
     view->addAction(c.Action(TCommand::ShowButtonCaptions));
     QMenu* modes = view->addMenu(QStringLiteral("View mode"));
     modes->addActions({c.Action(TCommand::ViewLayout), c.Action(TCommand::ViewSimplified),
@@ -184,6 +206,21 @@ void TfmMain::CreateToolbars() {
     standardBar_->addSeparator();
     standardBar_->addActions(
         {c.Action(TCommand::Cut), c.Action(TCommand::Copy), c.Action(TCommand::Paste)});
+
+    deviceBar_ = makeBar(QStringLiteral("Device"), QStringLiteral("Device"));
+    deviceBar_->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout)});
+    deviceBar_->addSeparator();
+    auto* deviceLabel = new QLabel(QStringLiteral("Device:"), deviceBar_);
+    deviceLabel->setContentsMargins(4, 0, 4, 0);
+    deviceBar_->addWidget(deviceLabel);
+    deviceList_ = new QComboBox(deviceBar_);
+    deviceList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    deviceList_->setMinimumContentsLength(20);
+    deviceList_->setToolTip(QStringLiteral("Device"));
+    connect(deviceList_, &QComboBox::activated, this,
+            [this](int index) { Run([this, index] { DeviceChosen(index); }); });
+    deviceBar_->addWidget(deviceList_);
+    deviceBar_->addAction(c.Action(TCommand::UpdateDevices));
 
     viewModeBar_ = makeBar(QStringLiteral("View mode"), QStringLiteral("ViewMode"));
     viewModeBar_->addActions({c.Action(TCommand::Layer1), c.Action(TCommand::Layer2),
@@ -247,6 +284,11 @@ void TfmMain::SaveWindowState() {
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
+    if (jobRunning_) {
+        CancelJobForClose();
+        event->ignore();
+        return;
+    }
     for (QMdiSubWindow* window : mdi_->subWindowList()) {
         if (!window->close()) {
             event->ignore();

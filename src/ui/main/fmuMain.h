@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/KeyboardTypes.h"
+#include "manager/Operation.h"
 #include "model/KBLayoutLink.h"
 #include "ui/main/RecentFiles.h"
 
@@ -10,18 +12,22 @@
 
 class IPrompt;
 class QAction;
+class QComboBox;
 class QMdiArea;
 class QMdiSubWindow;
 class QSettings;
 class QToolBar;
 class TAppSettings;
 class TCommandSet;
+class TCompletionQueue;
 class TfmDoc;
+class TfmProgress;
 class TfmMessageWindow;
 class TKBLayout;
 class TKeyboardManager;
 class TLogFile;
 class TLogMessage;
+class TOperationThread;
 struct TCommandState;
 
 // What the main window works with. The program passes the process-wide objects; tests pass
@@ -53,6 +59,13 @@ public:
     QToolBar* StandardToolbar() const { return standardBar_; }
     QToolBar* LayoutToolbar() const { return layoutBar_; }
     QToolBar* ViewModeToolbar() const { return viewModeBar_; }
+    QToolBar* DeviceToolbar() const { return deviceBar_; }
+    QComboBox* DeviceList() const { return deviceList_; }
+    TfmProgress& ProgressWindow() const { return *progress_; }
+    // A device job runs (or its end is still being handled).
+    bool JobRunning() const;
+    // The manager looks for keyboards again; the list shows them.
+    void UpdateDevices();
 
     // Sets every command's enabled and checked state from the active document.
     void RefreshCommands();
@@ -101,6 +114,26 @@ private:
     void Tile(Qt::Orientation orientation);
     void GotoElement(int layoutID, int elementID);
     void ShowAbout();
+
+    void CreateDeviceToolbar();
+    void FillDeviceList();
+    void DeviceChosen(int index);
+    // Starts the job on the operation thread. On this thread, after it has ended: the error
+    // shown when it failed, `succeeded` when it succeeded, then `ended` in any case.
+    void RunOperation(const IOperationPtr& operation, std::function<void()> succeeded = {},
+                      std::function<void()> ended = {});
+    void OperationCompleted();
+    void WriteLayout();
+    void ReadLayout();
+    void ReadLayoutToFile();
+    void WriteLayoutFromFile();
+    void ReadFirmware();
+    void UpdateFirmwareFromFile();
+    void UpdateFirmware(const QString& filter, const QString& startDir, const QString& modelName);
+    void SetKeyboardMode(TAppMode mode);
+    void CancelJobForClose();
+    // Stops a running job and waits for it to end, dropping its completion.
+    void StopJobs();
     QString PS2DriverVersion() const;
     void ShowError(const QString& text);
 
@@ -121,4 +154,13 @@ private:
     QToolBar* layoutBar_ = nullptr;
     QToolBar* viewModeBar_ = nullptr;
     bool buttonCaptions_ = true;
+    QToolBar* deviceBar_ = nullptr;
+    QComboBox* deviceList_ = nullptr;
+    TfmProgress* progress_ = nullptr;
+    std::unique_ptr<TCompletionQueue> completions_;
+    std::unique_ptr<TOperationThread> thread_;
+    std::function<void()> onSucceeded_;
+    std::function<void()> onEnded_;
+    bool jobRunning_ = false;
+    bool closeAfterJob_ = false;
 };

@@ -35,12 +35,14 @@ protected:
     }
 
     // keyboardID: the model of new layouts (1: 64 keys on 4 layers, 2: 40 keys on 2 layers).
-    void CreateMain(int keyboardID = 1) {
+    void CreateMain(int keyboardID = 1, IDeviceSourcePtr devices = nullptr,
+                    TProgress* progress = nullptr) {
         log = std::make_unique<TLogFile>(dir.filePath(QStringLiteral("Logs")));
         settings = std::make_unique<TAppSettings>(dir.filePath(QStringLiteral("tastix.ini")), *log);
         settings->SetKeyboardID(keyboardID);
         manager = std::make_unique<TKeyboardManager>(QStringLiteral(TASTIX_SOURCE_DATA_DIR),
-                                                     *settings, *log);
+                                                     *settings, *log, devices, progress);
+        manager->SetBackupDir(dir.filePath(QStringLiteral("Backups")));
         manager->LoadData();
         state = std::make_unique<QSettings>(dir.filePath(QStringLiteral("window.conf")),
                                             QSettings::IniFormat);
