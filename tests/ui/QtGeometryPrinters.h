@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QtPrinters.h"
+#include "model/CellRect.h"
 
 #include <QColor>
 #include <QPoint>
@@ -17,4 +18,8 @@ inline void PrintTo(const QPoint& p, std::ostream* os) {
 
 inline void PrintTo(const QColor& c, std::ostream* os) {
     *os << c.name().toStdString();
+}
+
+inline void PrintTo(const TCellRect& r, std::ostream* os) {
+    *os << "[" << r.Left << "," << r.Top << " - " << r.Right << "," << r.Bottom << "]";
 }

@@ -121,3 +121,16 @@ std::optional<QFont> TScriptedPrompt::ChooseFont(QWidget*, const QString& title,
     const auto answer = Next<std::optional<QFont>>(question);
     return answer ? *answer : std::nullopt;
 }
+
+bool TScriptedPrompt::OfferReport(QWidget*, const QString& message) {
+    TQuestion question;
+    question.Type = TQuestionType::Report;
+    question.Kind = TPromptKind::Error;
+    question.Text = message;
+    const auto answer = Next<TReportAnswer>(question);
+    return answer && answer->Send;
+}
+
+void TScriptedPrompt::AnswerReport(bool send) {
+    answers_.emplace_back(TReportAnswer{send});
+}

@@ -11,7 +11,7 @@
 // test never hangs on a dialog.
 class TScriptedPrompt : public IPrompt {
 public:
-    enum class TQuestionType { Message, Error, OpenFile, SaveFile, Font };
+    enum class TQuestionType { Message, Error, OpenFile, SaveFile, Font, Report };
 
     struct TQuestion {
         TQuestionType Type = TQuestionType::Message;
@@ -30,6 +30,8 @@ public:
     void AnswerOpenFile(std::optional<TFileChoice> choice);
     void AnswerSaveFile(std::optional<TFileChoice> choice);
     void AnswerFont(std::optional<QFont> font);
+    // The report window: true for "Send report".
+    void AnswerReport(bool send);
 
     const QList<TQuestion>& Questions() const { return questions_; }
     QStringList Texts() const;
@@ -49,6 +51,7 @@ public:
                                         const QString& fileName) override;
     std::optional<QFont> ChooseFont(QWidget* parent, const QString& title,
                                     const QFont& initial) override;
+    bool OfferReport(QWidget* parent, const QString& message) override;
 
 private:
     struct TFileAnswer {
@@ -56,7 +59,11 @@ private:
         bool Chosen = false;
         TFileChoice Choice;
     };
-    using TAnswer = std::variant<QMessageBox::StandardButton, TFileAnswer, std::optional<QFont>>;
+    struct TReportAnswer {
+        bool Send = false;
+    };
+    using TAnswer =
+        std::variant<QMessageBox::StandardButton, TFileAnswer, std::optional<QFont>, TReportAnswer>;
 
     template <typename T> std::optional<T> Next(const TQuestion& question);
     std::optional<TFileChoice> NextFile(TQuestionType type, const QString& title,

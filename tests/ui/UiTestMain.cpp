@@ -1,4 +1,5 @@
-#include <QApplication>
+#include "ui/errors/GuardedApplication.h"
+
 #include <gtest/gtest.h>
 
 // Widgets need a QApplication for the whole run. Without a display the tests (and CTest's
@@ -6,7 +7,8 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's application object, so its error routing can be tested.
+    TGuardedApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "ui/common/Prompt.h"
 
+#include "ui/errors/ErrorWindow.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -91,4 +93,9 @@ std::optional<QFont> TQtPrompt::ChooseFont(QWidget* parent, const QString& title
     if (!accepted)
         return std::nullopt;
     return font;
+}
+
+bool TQtPrompt::OfferReport(QWidget* parent, const QString& message) {
+    TfmError window(message, parent);
+    return window.exec() == TfmError::SendReport;
 }

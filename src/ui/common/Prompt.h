@@ -47,6 +47,10 @@ public:
     virtual std::optional<QFont> ChooseFont(QWidget* parent, const QString& title,
                                             const QFont& initial) = 0;
 
+    // The error report window: the message of an error that points at a defect, with "OK"
+    // and "Send report". True when the user chose to send the report.
+    virtual bool OfferReport(QWidget* parent, const QString& message) = 0;
+
     // Shorthands over Ask.
     void Inform(QWidget* parent, const QString& title, const QString& text);
     bool Confirm(QWidget* parent, const QString& title, const QString& text);
@@ -68,4 +72,5 @@ public:
                                         const QString& fileName) override;
     std::optional<QFont> ChooseFont(QWidget* parent, const QString& title,
                                     const QFont& initial) override;
+    bool OfferReport(QWidget* parent, const QString& message) override;
 };
