@@ -9,6 +9,8 @@
 #include "support/LogFile.h"
 #include "support/Version.h"
 #include "ui/common/Prompt.h"
+#include "ui/errors/ExceptionHandler.h"
+#include "ui/errors/GuardedApplication.h"
 #include "ui/main/AppTitle.h"
 #include "ui/main/fmuMain.h"
 
@@ -100,7 +102,7 @@ void WriteBanner(TLogFile& log) {
 
 int RunGui(int argc, char* argv[]) {
     const QStringList arguments = Arguments(argc, argv);
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tastix"));
     QApplication::setApplicationDisplayName(AppTitle());
     QApplication::setApplicationVersion(QStringLiteral(TASTIX_VERSION));
@@ -130,12 +132,14 @@ int RunGui(int argc, char* argv[]) {
     const auto windowState = WindowState(options);
     auto window = std::make_unique<TfmMain>(
         TMainServices{*manager, settings, log, TLogMessage::Instance(), prompt, *windowState});
+    app.SetExceptionHandler(&window->ExceptionHandler());
     window->show();
     window->Run([&window] { window->NewDocument(); });
     if (options.QuitWhenShown)
         QTimer::singleShot(0, window.get(), &QWidget::close);
 
     const int code = QApplication::exec();
+    app.SetExceptionHandler(nullptr);
     window.reset();
     manager.reset();
     TLogMessage::Free();

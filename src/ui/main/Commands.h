@@ -51,6 +51,7 @@ enum class TCommand {
     ViewSimplified,
     ViewPictures,
     MessageWindow,
+    Settings,
     TileVertically,
     TileHorizontally,
     Cascade,

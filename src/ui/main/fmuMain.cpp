@@ -10,6 +10,7 @@
 #include "ui/common/Prompt.h"
 #include "ui/common/QtValues.h"
 #include "ui/device/ProgressWindow.h"
+#include "ui/errors/ExceptionHandler.h"
 #include "ui/main/AppTitle.h"
 #include "ui/main/CommandState.h"
 #include "ui/main/Commands.h"
@@ -49,7 +50,9 @@ void ChooseIconTheme() {
 TfmMain::TfmMain(TMainServices services, QWidget* parent)
     : QMainWindow(parent), manager_(services.Manager), settings_(services.Settings),
       log_(services.Log), prompt_(services.Prompt), windowState_(services.WindowState),
+      exceptionHandler_(std::make_unique<TExceptionHandler>(log_, settings_, prompt_)),
       mdi_(new QMdiArea(this)) {
+    exceptionHandler_->SetParent(this);
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("%1 %2").arg(AppTitle(), FileVersionText()));
     setMinimumSize(430, 360);
@@ -103,22 +106,12 @@ QList<TfmDoc*> TfmMain::Documents() const {
 
 bool TfmMain::Run(const std::function<void()>& command) {
     bool done = false;
-    try {
+    exceptionHandler_->Run([&] {
         command();
         done = true;
-    } catch (const EAbort&) {
-    } catch (const EError& e) {
-        ShowError(e.Message());
-    } catch (const std::exception& e) {
-        ShowError(QString::fromLocal8Bit(e.what()));
-    }
+    });
     RefreshCommands();
     return done;
-}
-
-void TfmMain::ShowError(const QString& text) {
-    log_.Error(QStringLiteral("AppException: ") + text);
-    prompt_.ShowError(this, text);
 }
 
 TfmDoc& TfmMain::RequireDocument() const {
@@ -181,6 +174,9 @@ void TfmMain::CreateMenus() {
     modes->addActions({c.Action(TCommand::ViewLayout), c.Action(TCommand::ViewSimplified),
                        c.Action(TCommand::ViewPictures)});
     view->addAction(c.Action(TCommand::MessageWindow));
+
+    QMenu* service = menuBar()->addMenu(QStringLiteral("&Service"));
+    service->addAction(c.Action(TCommand::Settings));
 
     QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
     window->addActions({c.Action(TCommand::TileVertically), c.Action(TCommand::TileHorizontally),

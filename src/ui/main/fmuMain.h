@@ -20,6 +20,7 @@ class QToolBar;
 class TAppSettings;
 class TCommandSet;
 class TCompletionQueue;
+class TExceptionHandler;
 class TfmDoc;
 class TfmProgress;
 class TfmMessageWindow;
@@ -69,8 +70,10 @@ public:
 
     // Sets every command's enabled and checked state from the active document.
     void RefreshCommands();
-    // Runs a command: its errors are logged and shown. False when it failed.
+    // Runs a command: its errors go to the exception handler. False when it failed.
     bool Run(const std::function<void()>& command);
+    // Where every error of a command ends up; the application object routes escaping ones here.
+    TExceptionHandler& ExceptionHandler() const { return *exceptionHandler_; }
 
     // A new document window; opening a file into one.
     TfmDoc* NewDocument();
@@ -135,13 +138,14 @@ private:
     // Stops a running job and waits for it to end, dropping its completion.
     void StopJobs();
     QString PS2DriverVersion() const;
-    void ShowError(const QString& text);
+    void ShowSettings();
 
     TKeyboardManager& manager_;
     TAppSettings& settings_;
     TLogFile& log_;
     IPrompt& prompt_;
     QSettings& windowState_;
+    std::unique_ptr<TExceptionHandler> exceptionHandler_;
     TKBLayoutLink link_;
     TCommandSet* commands_ = nullptr;
     QMdiArea* mdi_;

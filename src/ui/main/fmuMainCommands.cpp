@@ -76,6 +76,7 @@ void TfmMain::CreateCommands() {
         {TCommand::ViewPictures, text("Show pictures"), key(Qt::CTRL | Qt::ALT | Qt::Key_P), text("view-preview"), text("Picture"), text("Show picture"), true, [this] { SetViewMode(1); }},
         {TCommand::MessageWindow, text("Message window"), {}, {}, {}, {}, true, [this] { ToggleMessageWindow(); }},
 
+        {TCommand::Settings, text("Settings..."), {}, text("configure"), {}, {}, false, [this] { ShowSettings(); }},
         {TCommand::TileVertically, text("Tile vertically"), {}, text("view-split-left-right"), {}, {}, false, [this] { Tile(Qt::Horizontal); }},
         {TCommand::TileHorizontally, text("Tile horizontally"), {}, text("view-split-top-bottom"), {}, {}, false, [this] { Tile(Qt::Vertical); }},
         {TCommand::Cascade, text("Cascade"), {}, text("window-duplicate"), {}, {}, false, [this] { mdi_->cascadeSubWindows(); }},

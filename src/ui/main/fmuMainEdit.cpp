@@ -5,10 +5,12 @@
 #include "support/AppSettings.h"
 #include "ui/common/Prompt.h"
 #include "ui/main/AppTitle.h"
+#include "ui/main/ManagerSettingsDevices.h"
 #include "ui/main/fmuAbout.h"
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
 #include "ui/main/fmuMessageWindow.h"
+#include "ui/settings/SettingsDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -99,6 +101,14 @@ QString TfmMain::PS2DriverVersion() const {
     if (!QFileInfo::exists(settings_.PS2DevicePath()))
         return QStringLiteral("Driver is not loaded");
     return QStringLiteral("loaded (%1)").arg(settings_.PS2DevicePath());
+}
+
+void TfmMain::ShowSettings() {
+    TManagerSettingsDevices devices(manager_);
+    TfmSettings dialog(settings_, devices, KeyboardChoices(manager_.Keyboards()), prompt_, this);
+    dialog.exec();
+    // The dialog may have chosen another keyboard or looked for keyboards again.
+    FillDeviceList();
 }
 
 void TfmMain::ShowAbout() {
