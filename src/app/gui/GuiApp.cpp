@@ -67,7 +67,8 @@ TOptions ParseOptions(const QStringList& arguments) {
         QStringLiteral("Add the \"Virtual keyboard\", a simulated keyboard, to the device list."));
     const QCommandLineOption quitWhenShown(
         QStringLiteral("quit-when-shown"),
-        QStringLiteral("Close again as soon as the main window is shown (start-up timing)."));
+        QStringLiteral("Quit as soon as the main window is shown, asking nothing and keeping "
+                       "no window state (start-up timing)."));
     parser.addOptions({data, settings, logDir, simulator, quitWhenShown});
     parser.process(arguments);
     if (!parser.positionalArguments().isEmpty()) {
@@ -136,7 +137,7 @@ int RunGui(int argc, char* argv[]) {
     window->show();
     window->Run([&window] { window->NewDocument(); });
     if (options.QuitWhenShown)
-        QTimer::singleShot(0, window.get(), &QWidget::close);
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
 
     const int code = QApplication::exec();
     app.SetExceptionHandler(nullptr);
