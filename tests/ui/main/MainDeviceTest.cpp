@@ -245,3 +245,19 @@ TEST_F(MainDeviceTest, LoaderAndWorkModeSwitchTheKeyboard) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainDeviceTest, SaveBeforeUploadSavesTheLayoutFirst) {
+    CreateWithKeyboard(Kb64State());
+    settings->SetSaveBeforeUpload(true);
+    Trigger(TCommand::New);
+    prompt.AnswerSaveFile(TFileChoice{FilePath(QStringLiteral("before")), 1});
+    Trigger(TCommand::WriteLayout);
+    WaitForJob();
+    EXPECT_TRUE(QFile::exists(FilePath(QStringLiteral("before.xml"))));
+    EXPECT_EQ(Doc()->windowTitle(), QStringLiteral("before.xml"));
+    EXPECT_FALSE(MemoryBlank());
+}
+
+} // namespace
