@@ -1,5 +1,6 @@
 #include "DeviceFixture.h"
 #include "MainFixture.h"
+#include "Screenshots.h"
 #include "ui/device/ProgressWindow.h"
 
 #include <QComboBox>
@@ -258,6 +259,29 @@ TEST_F(MainDeviceTest, SaveBeforeUploadSavesTheLayoutFirst) {
     EXPECT_TRUE(QFile::exists(FilePath(QStringLiteral("before.xml"))));
     EXPECT_EQ(Doc()->windowTitle(), QStringLiteral("before.xml"));
     EXPECT_FALSE(MemoryBlank());
+}
+
+} // namespace
+
+namespace {
+
+// A picture of the progress window over the main window during a write, for people to look
+// at; it checks nothing itself.
+TEST_F(MainDeviceTest, ScreenshotOfAWrite) {
+    if (qEnvironmentVariableIsEmpty("TASTIX_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "TASTIX_SCREENSHOT_DIR is not set";
+    CreateWithKeyboard(Kb64State());
+    main->resize(1200, 800);
+    Trigger(TCommand::New);
+    Trigger(TCommand::CreateTestLayout);
+    HoldNextWrite();
+    Trigger(TCommand::WriteLayout);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main->ProgressWindow().isVisible(); }, 60000));
+    QTest::qWait(250);
+    SaveScreenshot(*main, QStringLiteral("main-writing"));
+    SaveScreenshot(main->ProgressWindow(), QStringLiteral("main-progress"));
+    release = true;
+    WaitForJob();
 }
 
 } // namespace
