@@ -1,6 +1,7 @@
 #include "DeviceFixture.h"
 #include "MainFixture.h"
 #include "Screenshots.h"
+#include "app/gui/SimulatorDeviceSource.h"
 #include "ui/device/ProgressWindow.h"
 
 #include <QComboBox>
@@ -282,6 +283,35 @@ TEST_F(MainDeviceTest, ScreenshotOfAWrite) {
     SaveScreenshot(main->ProgressWindow(), QStringLiteral("main-progress"));
     release = true;
     WaitForJob();
+}
+
+} // namespace
+
+namespace {
+
+// What "tastix --simulator" offers: the system's keyboards, then the Virtual keyboard, which
+// takes a layout and gives it back at its own pace.
+TEST_F(MainWindowTest, TheSimulatorAddsTheVirtualKeyboard) {
+    CreateMain(1, std::make_shared<TSimulatorDeviceSource>(SystemDeviceSource(*settings)));
+    QComboBox* list = main->DeviceList();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(1), QStringLiteral("2. Virtual keyboard"));
+    EXPECT_TRUE(list->isEnabled());
+    list->setCurrentIndex(1);
+    emit list->activated(1);
+    EXPECT_EQ(settings->DeviceName(), QStringLiteral("Virtual keyboard"));
+
+    Trigger(TCommand::New);
+    Key(Layout(), 0, 1, 1)->SetKeyType(ktMacros);
+    Key(Layout(), 0, 1, 1)->PressCodes()->SetText(QStringLiteral("+A -A"));
+    Trigger(TCommand::WriteLayout);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !main->JobRunning(); }, 120000));
+    Trigger(TCommand::ReadLayout);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !main->JobRunning(); }, 120000));
+    EXPECT_TRUE(prompt.Questions().isEmpty())
+        << prompt.Texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(main->Documents().size(), 2);
+    EXPECT_EQ(Key(Layout(), 0, 1, 1)->PressCodes()->GetText(), QStringLiteral("+A -A"));
 }
 
 } // namespace
