@@ -99,19 +99,34 @@ void WriteBanner(TLogFile& log) {
     log.Write(TLogFile::Separator);
 }
 
+void SetApplicationNames() {
+    QCoreApplication::setApplicationName(QStringLiteral("tastix"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TASTIX_VERSION));
+}
+
+// The driver service mode: no window, so no display is needed either.
+int RunServiceMode(int argc, char* argv[], ServiceMode::TRequest request) {
+    QCoreApplication app(argc, argv);
+    SetApplicationNames();
+    TLogFile& log = TLogFile::Instance();
+    TAppSettings::Instance(); // the settings switch the log file on or off
+    WriteBanner(log);
+    return ServiceMode::Run(request, QCoreApplication::applicationDirPath(), log);
+}
+
 } // namespace
 
 int RunGui(int argc, char* argv[]) {
+    // The service mode's switches are no options: they are looked for before anything else.
     const QStringList arguments = Arguments(argc, argv);
-    TGuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tastix"));
-    QApplication::setApplicationDisplayName(AppTitle());
-    QApplication::setApplicationVersion(QStringLiteral(TASTIX_VERSION));
+    if (const auto request = ServiceMode::Requested(arguments))
+        return RunServiceMode(argc, argv, *request);
 
-    // The service mode runs before any option parsing: its switches are no options.
+    TGuardedApplication app(argc, argv);
+    SetApplicationNames();
+    QApplication::setApplicationDisplayName(AppTitle());
+    const TOptions options = ParseOptions(arguments);
     TLogFile& log = TLogFile::Instance();
-    const auto serviceRequest = ServiceMode::Requested(arguments);
-    const TOptions options = serviceRequest ? TOptions{} : ParseOptions(arguments);
     if (!options.LogDir.isEmpty())
         log.SetLogDir(QFileInfo(options.LogDir).absoluteFilePath());
     TAppSettings& settings = TAppSettings::Instance();
@@ -120,8 +135,6 @@ int RunGui(int argc, char* argv[]) {
         settings.LoadSettings();
     }
     WriteBanner(log);
-    if (serviceRequest)
-        return ServiceMode::Run(*serviceRequest, QApplication::applicationDirPath(), log);
 
     IDeviceSourcePtr devices = SystemDeviceSource(settings);
     if (options.Simulator)
