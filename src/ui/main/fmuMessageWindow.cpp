@@ -110,7 +110,7 @@ void TfmMessageWindow::ClearMessages() {
 void TfmMessageWindow::SaveMessages() {
     const auto choice = prompt_.SaveFile(this, QStringLiteral("Save messages"),
                                          FileFilters::NameFilters(SaveFilter), 1,
-                                         QDir::current().filePath(QStringLiteral("Messages")));
+                                         QDir::home().filePath(QStringLiteral("Messages")));
     if (!choice)
         return;
     QString text;
