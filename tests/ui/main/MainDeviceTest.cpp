@@ -30,7 +30,8 @@ protected:
         simulator = std::make_shared<TKeyboardSimulator>(clock, state);
         source = std::make_shared<TTestDeviceSource>(simulator);
         progress = std::make_unique<TProgress>([this] { return clock->NowMs(); });
-        CreateMain(1, source, progress.get());
+        CreateMain(
+            1, [this] { return source; }, progress.get());
         manager->KeyboardDriver().SetClock(std::make_shared<TSharedSimClock>(clock));
         QComboBox* list = main->DeviceList();
         ASSERT_EQ(list->count(), 2);
@@ -289,10 +290,12 @@ TEST_F(MainDeviceTest, ScreenshotOfAWrite) {
 
 namespace {
 
-// What "tastix --simulator" offers: the system's keyboards, then the Virtual keyboard, which
-// takes a layout and gives it back at its own pace.
+// What "tastix --simulator" offers: the system's keyboards (here none), then the Virtual keyboard,
+// which takes a layout and gives it back at its own pace.
 TEST_F(MainWindowTest, TheSimulatorAddsTheVirtualKeyboard) {
-    CreateMain(1, std::make_shared<TSimulatorDeviceSource>(SystemDeviceSource(*settings)));
+    CreateMain(1, [this] {
+        return std::make_shared<TSimulatorDeviceSource>(std::make_shared<TNoKeyboardsSource>());
+    });
     QComboBox* list = main->DeviceList();
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->itemText(1), QStringLiteral("2. Virtual keyboard"));
