@@ -1,5 +1,6 @@
 // Save and load of the largest layout through the XML format: the 128-key model with four
-// layers, every key a 40-code macro with a melody and a 4 KB picture.
+// layers, every key a 40-code macro with a melody and a 4 KB picture. The Cyrillic variants
+// add a key text, and give the picture a Russian text and font name.
 #include "formats/XmlLayout.h"
 #include "keyboards/XmlKeyboard.h"
 #include "model/KBLayout.h"
@@ -43,7 +44,7 @@ struct TLargest {
     TXmlLayout* format = new TXmlLayout(&registry);
     TKBLayout layout;
 
-    TLargest() {
+    explicit TLargest(bool cyrillic) {
         TLogFile quiet(QString{});
         TXmlKeyboard(quiet).LoadFromDirectory(QStringLiteral(TASTIX_SOURCE_DATA_DIR "/Keyboards"),
                                               keyboards);
@@ -58,30 +59,40 @@ struct TLargest {
                 key.SetKeyType(ktMacros);
                 key.PressCodes()->SetText(macro);
                 key.Notes()->SetText(QStringLiteral("C1;10;5;E1;10;5;G1;20;5"));
-                key.Picture()->SetText(QStringLiteral("Key %1").arg(k + 1));
                 key.Picture()->SetPicture(picture);
+                if (!cyrillic) {
+                    key.Picture()->SetText(QStringLiteral("Key %1").arg(k + 1));
+                    continue;
+                }
+                key.SetText(QStringLiteral("Клавиша %1").arg(k + 1));
+                key.Picture()->SetText(QStringLiteral("Итого № %1").arg(k + 1));
+                TFontValue font = key.Picture()->Font();
+                font.SetName(QStringLiteral("Таймс Кириллица"));
+                key.Picture()->SetFont(font);
             }
         }
     }
 };
 
-TLargest& Largest() {
-    static TLargest largest;
-    return largest;
+// Argument 1 of a benchmark selects the Cyrillic variant.
+TLargest& Largest(const benchmark::State& state) {
+    static TLargest latin(false);
+    static TLargest cyrillic(true);
+    return state.range(0) ? cyrillic : latin;
 }
 
 void BM_XmlSaveToText(benchmark::State& state) {
-    TLargest& data = Largest();
+    TLargest& data = Largest(state);
     qint64 size = 0;
     for (auto _ : state)
         size = data.format->SaveToText(data.layout).size();
     state.counters["bytes"] = double(size);
     state.SetBytesProcessed(state.iterations() * size);
 }
-BENCHMARK(BM_XmlSaveToText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlSaveToText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_XmlLoadFromText(benchmark::State& state) {
-    TLargest& data = Largest();
+    TLargest& data = Largest(state);
     const QByteArray text = data.format->SaveToText(data.layout);
     for (auto _ : state) {
         TKBLayout layout;
@@ -90,19 +101,19 @@ void BM_XmlLoadFromText(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * text.size());
 }
-BENCHMARK(BM_XmlLoadFromText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlLoadFromText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_XmlSaveToFile(benchmark::State& state) {
-    TLargest& data = Largest();
+    TLargest& data = Largest(state);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("largest.xml"));
     for (auto _ : state)
         data.format->SaveToFile(data.layout, file);
 }
-BENCHMARK(BM_XmlSaveToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlSaveToFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_XmlLoadFromFile(benchmark::State& state) {
-    TLargest& data = Largest();
+    TLargest& data = Largest(state);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("largest.xml"));
     data.format->SaveToFile(data.layout, file);
@@ -112,7 +123,7 @@ void BM_XmlLoadFromFile(benchmark::State& state) {
         benchmark::DoNotOptimize(layout.Layers()->Count());
     }
 }
-BENCHMARK(BM_XmlLoadFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlLoadFromFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

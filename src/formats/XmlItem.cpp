@@ -23,8 +23,7 @@ QString QualifiedName(const xmlChar* prefix, const xmlChar* name) {
     return prefix ? XmlText::FromUtf8(prefix) + QLatin1Char(':') + local : local;
 }
 
-// Text and CDATA below a node, without following entity references: their content is
-// never substituted.
+// Text and CDATA below a node.
 void AppendText(const xmlNode* node, QByteArray& out) {
     for (const xmlNode* child = node->children; child; child = child->next) {
         if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)

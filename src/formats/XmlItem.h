@@ -36,7 +36,7 @@ public:
     TXmlItem* Parent() const { return parent_; }
 
     // The tag name of an element ("prefix:name" with a namespace prefix); other nodes give
-    // "#text", "#comment", "#cdata-section", or their own name (instructions, entities).
+    // "#text", "#comment", "#cdata-section", or their own name (instructions).
     QString Name() const;
     // Case-insensitive comparison with Name(), Cyrillic letters included.
     bool NameIs(const QString& name) const;
@@ -45,7 +45,7 @@ public:
     // Appends a new element to the node and returns its item.
     TXmlItem* Add(const QString& name);
 
-    // Text of all descendant text and CDATA nodes; entity references are not expanded.
+    // Text of all descendant text and CDATA nodes.
     QString Text() const;
     // Replaces the node's content (and with it the child items) by one text node.
     void SetText(const QString& text);

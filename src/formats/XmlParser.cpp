@@ -15,10 +15,7 @@ QString FileErrorPrefix(const QString& fileName) {
     return QStringLiteral("File read error %1.\r\n").arg(fileName);
 }
 
-// The children of an entity reference belong to the entity's declaration, not to the tree.
 void BuildItems(TXmlItem* item) {
-    if (item->Node()->type == XML_ENTITY_REF_NODE)
-        return;
     for (xmlNodePtr child = item->Node()->children; child; child = child->next)
         BuildItems(new TXmlItem(child, item));
 }
