@@ -1,6 +1,7 @@
 // Save and load of the largest layout through the XML format: the 128-key model with four
 // layers, every key a 40-code macro with a melody and a 4 KB picture. The Cyrillic variants
 // add a key text, and give the picture a Russian text and font name.
+#include "CpuClock.h"
 #include "formats/XmlLayout.h"
 #include "keyboards/XmlKeyboard.h"
 #include "model/KBLayout.h"
@@ -8,10 +9,12 @@
 #include "model/Layers.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
 
 namespace {
 
@@ -124,6 +127,49 @@ void BM_XmlLoadFromFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_XmlLoadFromFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What libxml2 alone spends on one save and one load of a file: parsing its text into a
+// tree, building the same tree again as writing does, and freeing both. No reader or
+// writer on libxml2 gets below this floor.
+void Libxml2Floor(const QByteArray& utf8) {
+    xmlDocPtr doc = xmlReadMemory(utf8.constData(), int(utf8.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_IGNORE_ENC);
+    xmlDocPtr copy = xmlCopyDoc(doc, 1);
+    xmlFreeDoc(copy);
+    xmlFreeDoc(doc);
+}
+
+// Saving and then loading the largest layout's file, against the limit of 50 ms for both,
+// and against the libxml2 floor for the same file, all in one run.
+void BM_XmlSaveLoadFile(benchmark::State& state) {
+    constexpr double LimitMs = 50;
+    TLargest& data = Largest(state);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("largest.xml"));
+    data.format->SaveToFile(data.layout, file);
+    QFile saved(file);
+    saved.open(QIODevice::ReadOnly);
+    const QByteArray text = saved.readAll(); // ASCII: the Latin variant is UTF-8 as it is
+    double ours = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuMs();
+        data.format->SaveToFile(data.layout, file);
+        TKBLayout layout;
+        data.format->LoadFromFile(layout, file);
+        const double middle = ThreadCpuMs();
+        Libxml2Floor(text);
+        floor += ThreadCpuMs() - middle;
+        ours += middle - start;
+        state.SetIterationTime((middle - start) / 1e3);
+    }
+    const double iterations = double(state.iterations());
+    state.counters["cpu_ms"] = ours / iterations;
+    state.counters["limit_ratio"] = ours / iterations / LimitMs;
+    state.counters["libxml2_floor_ms"] = floor / iterations;
+    state.counters["libxml2_share"] = floor / ours;
+}
+BENCHMARK(BM_XmlSaveLoadFile)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

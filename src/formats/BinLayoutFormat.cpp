@@ -206,14 +206,14 @@ quint8 TBinLayoutFormat::GetDefaultKeySFB(const TKey& key) const {
 void TBinLayoutFormat::SaveCodes(const TScanCodes& codes) {
     TLogFile::Instance().Debug(LogName() + QStringLiteral(".SaveCodes: ") + codes.GetText());
     const QByteArray bytes = codes.GetBytes();
-    CheckCount(bytes.size(), codes.GetPath(), QStringLiteral("bytes of scancodes"));
+    CheckCount(bytes.size(), &codes, QStringLiteral("bytes of scancodes"));
     stream_.WriteByte(static_cast<quint8>(bytes.size()));
     stream_.WriteString(bytes);
 }
 
 void TBinLayoutFormat::SaveNotes(const TNotes& notes) {
     LogStep("SaveNotes");
-    CheckCount(notes.Count(), notes.GetPath(), QStringLiteral("notes"));
+    CheckCount(notes.Count(), &notes, QStringLiteral("notes"));
     stream_.WriteByte(static_cast<quint8>(notes.Count()));
     stream_.WriteString(notes.GetBytes());
 }
@@ -277,7 +277,7 @@ void TBinLayoutFormat::SaveUserData(TKBLayout& layout) {
     LogStep("SaveUserData");
     const qint64 userData = stream_.Size();
     const int groupCount = layout.KeyGroups()->Count();
-    CheckCount(groupCount, {}, QStringLiteral("key groups"));
+    CheckCount(groupCount, nullptr, QStringLiteral("key groups"));
     CheckImageSize(userData + 10 + 4 * groupCount);
 
     SetStreamPosition(0);
@@ -316,12 +316,13 @@ void TBinLayoutFormat::CheckImageSize(qint64 size) {
                          .arg(MaxImageSize));
 }
 
-void TBinLayoutFormat::CheckCount(qint64 count, const QString& context, const QString& what) {
+void TBinLayoutFormat::CheckCount(qint64 count, const TMComponent* context, const QString& what) {
     if (count <= MaxItemCount)
         return;
     const QString text = QStringLiteral("%1 %2, a binary layout holds at most %3")
                              .arg(QString::number(count), what, QString::number(MaxItemCount));
-    throw EError(context.isEmpty() ? text : context + QStringLiteral(": ") + text);
+    const QString path = context ? context->GetPath() : QString();
+    throw EError(path.isEmpty() ? text : path + QStringLiteral(": ") + text);
 }
 
 // Reading

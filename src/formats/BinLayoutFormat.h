@@ -78,8 +78,9 @@ protected:
     void SaveGroups(const TKBLayout& layout);
     // Refuses an image whose 16-bit offsets would wrap.
     static void CheckImageSize(qint64 size);
-    // Refuses a count that the image's count byte cannot hold; context names the element.
-    static void CheckCount(qint64 count, const QString& context, const QString& what);
+    // Refuses a count that the image's count byte cannot hold; the message names the context
+    // element (when there is one) by its path, which is only built for the message.
+    static void CheckCount(qint64 count, const TMComponent* context, const QString& what);
 
     // Reading. Every offset is checked against the image: one outside it is a read error.
     void Seek(qint64 offset);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <array>
 #include <cstdint>
 
@@ -19,10 +20,16 @@ public:
         return c < bytes_.size() && bytes_[c] ? bytes_[c] : -1;
     }
 
+    // Text in the code page converted to UTF-8, or a null array when it holds a byte that
+    // the code page leaves undefined.
+    QByteArray ToUtf8(const QByteArray& text) const;
+
 private:
     TXmlCodePage() = default;
     bool Build();
 
     // The code page's upper half lies below U+2200 (the highest is the trade mark sign).
     std::array<std::uint8_t, 0x2200> bytes_{};
+    // Each byte of the upper half in UTF-8; empty for an undefined byte.
+    std::array<QByteArray, 128> utf8_;
 };

@@ -1,9 +1,11 @@
 #include "formats/XmlDocument.h"
 
+#include "formats/XmlCodePage.h"
 #include "formats/XmlSerialiser.h"
 #include "formats/XmlText.h"
 #include "support/Error.h"
 
+#include <QRegularExpression>
 #include <libxml/encoding.h>
 #include <libxml/entities.h>
 #include <libxml/parser.h>
@@ -29,6 +31,9 @@ struct TParseState {
     QString firstError;
 };
 thread_local TParseState* current = nullptr;
+
+// An XML declaration is short; one longer than this is not looked into.
+constexpr qsizetype MaxDeclarationLength = 256;
 
 QString Quoted(const xmlChar* text) {
     return QLatin1Char('"') + XmlText::FromUtf8(text) + QLatin1Char('"');
@@ -335,6 +340,41 @@ QByteArray ToUtf8(const QByteArray& bytes, const QByteArray& encoding) {
     return utf8;
 }
 
+// The encoding that the declaration at the start of the bytes names, or an empty array.
+QByteArray DeclaredEncoding(const QByteArray& bytes) {
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^<\?xml\s[^>]*?\bencoding\s*=\s*["']([A-Za-z][A-Za-z0-9._-]*)["'])"));
+    const QRegularExpressionMatch match =
+        declaration.match(QString::fromLatin1(bytes.left(MaxDeclarationLength)));
+    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
+}
+
+// Bytes in the encoding they declare. libxml2 converts a single-byte encoding through
+// iconv piece by piece: slowly, and version 2.9 can lose its place in a long name doing so.
+// The program's own files are therefore converted whole first, and a document in another
+// single-byte encoding is once it has failed.
+TAttempt ParseDeclared(const QByteArray& bytes) {
+    const QByteArray encoding = DeclaredEncoding(bytes);
+    const TXmlCodePage* codePage = TXmlCodePage::Instance();
+    if (codePage && (encoding.compare(TXmlCodePage::Name, Qt::CaseInsensitive) == 0 ||
+                     encoding.compare("cp1251", Qt::CaseInsensitive) == 0)) {
+        const QByteArray converted = codePage->ToUtf8(bytes);
+        if (!converted.isNull())
+            return Parse(converted, true);
+    }
+    TAttempt attempt = Parse(bytes, false);
+    if (!attempt.doc && !attempt.refused && !attempt.declaredEncoding.isEmpty() &&
+        !attempt.declaredEncoding.toUpper().startsWith("UTF")) {
+        const QByteArray converted = ToUtf8(bytes, attempt.declaredEncoding);
+        if (!converted.isNull()) {
+            TAttempt retry = Parse(converted, true);
+            if (retry.doc || retry.refused)
+                attempt = std::move(retry);
+        }
+    }
+    return attempt;
+}
+
 } // namespace
 
 void TDocDeleter::operator()(_xmlDoc* doc) const {
@@ -343,11 +383,10 @@ void TDocDeleter::operator()(_xmlDoc* doc) const {
 
 TDocPtr Create(const QString& rootName) {
     InitLibrary();
-    XmlText::CheckName(rootName);
+    const QByteArray name = XmlText::NameToUtf8(rootName);
     TDocPtr doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
     xmlNodePtr root =
-        doc ? xmlNewDocNode(doc.get(), nullptr,
-                            reinterpret_cast<const xmlChar*>(XmlText::ToUtf8(rootName).constData()),
+        doc ? xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>(name.constData()),
                             nullptr)
             : nullptr;
     if (!root)
@@ -360,18 +399,7 @@ TDocPtr Read(const QByteArray& bytes, bool utf8) {
     InitLibrary();
     if (bytes.size() > MaxSize)
         throw EReadFailure{QStringLiteral("The document is larger than %1 MB").arg(MaxSize >> 20)};
-    TAttempt attempt = Parse(bytes, utf8);
-    // libxml2 2.9 can lose its place in a long name while it converts a single-byte
-    // encoding piece by piece; converting the whole document first avoids that.
-    if (!attempt.doc && !attempt.refused && !utf8 && !attempt.declaredEncoding.isEmpty() &&
-        !attempt.declaredEncoding.toUpper().startsWith("UTF")) {
-        const QByteArray converted = ToUtf8(bytes, attempt.declaredEncoding);
-        if (!converted.isNull()) {
-            TAttempt retry = Parse(converted, true);
-            if (retry.doc || retry.refused)
-                attempt = std::move(retry);
-        }
-    }
+    TAttempt attempt = utf8 ? Parse(bytes, true) : ParseDeclared(bytes);
     if (!attempt.doc)
         throw EReadFailure{attempt.error};
     int nodes = 0;

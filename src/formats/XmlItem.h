@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -47,8 +48,12 @@ public:
 
     // Text of all descendant text and CDATA nodes.
     QString Text() const;
+    // The same in UTF-8, as the document holds it.
+    QByteArray Utf8Text() const;
     // Replaces the node's content (and with it the child items) by one text node.
     void SetText(const QString& text);
+    // As SetText; plain ASCII text, such as long hexadecimal data, goes in unconverted.
+    void SetText(QLatin1String text);
 
     TXmlItemParams& Params();
     // Destroys the child items; the document keeps its nodes.
@@ -57,6 +62,8 @@ public:
     _xmlNode* Node() const { return node_; }
 
 private:
+    void SetUtf8Text(QByteArrayView utf8);
+
     std::vector<std::unique_ptr<TXmlItem>> items_;
     TXmlItem* parent_;
     _xmlNode* node_;

@@ -1,15 +1,19 @@
 #include "formats/XmlLayoutReader.h"
 
+#include "formats/XmlHexData.h"
 #include "formats/XmlItem.h"
 #include "formats/XmlLayoutTags.h"
 #include "model/KBLayout.h"
 #include "model/Keyboards.h"
 #include "model/Layers.h"
+#include "model/PictureStream.h"
 #include "support/HexText.h"
 #include "support/LogFile.h"
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace N = XmlLayoutNames;
 
@@ -78,23 +82,6 @@ bool IsRawToken(const QString& token) {
     return std::all_of(token.begin(), token.end(), [](QChar c) {
         return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
     });
-}
-
-// As the sequence's own SetText, and raw bytes read back as the raw codes they were
-// written from: a sequence with codes that no table names survives saving and reopening.
-// A bad token fails before the sequence changes.
-void SetCodesText(TScanCodes& codes, const QString& text) {
-    if (text == codes.GetText())
-        return;
-    TScanCodes parsed;
-    parsed.SetMaxLength(codes.MaxLength());
-    for (const QString& token : text.split(u' ', Qt::SkipEmptyParts)) {
-        if (IsRawToken(token))
-            parsed.AddRaw(QByteArray::fromHex(token.toLatin1()));
-        else
-            parsed.AddToken(token);
-    }
-    codes.Assign(parsed);
 }
 
 TKeyType ToKeyType(const QString& text) {
@@ -338,8 +325,13 @@ void TXmlLayoutReader::ReadPicture(TXmlItem& item, TKeyPicture& picture) {
     IfPresent(item, N::FontStyle, [&](const QString& text) { font.Style = ToByte(text); });
     font.SetName(Value(item, N::FontName));
     picture.SetFont(font);
-    if (TXmlItem* data = item.Find(N::Data))
-        picture.SetData(data->Text());
+    if (TXmlItem* data = item.Find(N::Data)) {
+        const QByteArray text = data->Utf8Text();
+        const std::optional<QByteArray> pairs = XmlHexData::DecodePairs(text);
+        const QByteArray bytes = pairs ? *pairs : HexToBytes(QString::fromUtf8(text));
+        if (!bytes.isEmpty())
+            picture.SetPicture(ReadPictureStream(bytes));
+    }
 }
 
 void TXmlLayoutReader::ReadCodes(TXmlItem* item, TScanCodes& codes) {
@@ -382,4 +374,44 @@ void TXmlLayoutReader::ReadNotes(TXmlItem* item, TNotes& notes) {
         IfPresent(noteItem, tags_.Volume,
                   [&](const QString& text) { note.SetVolume(ToByte(text)); });
     }
+}
+
+// As the sequence's own SetText, and raw bytes read back as the raw codes they were
+// written from: a sequence with codes that no table names survives saving and reopening.
+// Every token is resolved, and the length checked, before the sequence changes.
+void TXmlLayoutReader::SetCodesText(TScanCodes& codes, const QString& text) {
+    if (text == codes.GetText())
+        return;
+    std::vector<std::unique_ptr<TScanCode>> rawCodes;
+    std::vector<const TScanCode*> resolved;
+    QByteArray bytes;
+    for (const QString& token : text.split(u' ', Qt::SkipEmptyParts)) {
+        const TScanCode* code = nullptr;
+        if (IsRawToken(token)) {
+            rawCodes.push_back(std::make_unique<TScanCode>());
+            rawCodes.back()->SetRaw(QByteArray::fromHex(token.toLatin1()));
+            code = rawCodes.back().get();
+        } else {
+            code = &NamedCode(token);
+        }
+        bytes += code->Code();
+        resolved.push_back(code);
+    }
+    TScanCodes limit;
+    limit.SetMaxLength(codes.MaxLength());
+    limit.CheckLength(bytes);
+    codes.Clear();
+    for (const TScanCode* code : resolved)
+        codes.AppendCopy(*code);
+}
+
+// A layout names the same few codes thousands of times; each is looked up in the code
+// table once per read.
+const TScanCode& TXmlLayoutReader::NamedCode(const QString& token) {
+    if (const TScanCode* known = namedCodes_.value(token))
+        return *known;
+    lookedUp_.AddToken(token);
+    const TScanCode* code = lookedUp_.Items(lookedUp_.Count() - 1);
+    namedCodes_.insert(token, code);
+    return *code;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/ScanCodes.h"
 #include "support/ParserError.h"
 
+#include <QHash>
 #include <QString>
 
 class TIButton;
@@ -14,7 +16,6 @@ class TKeyboards;
 class TLayer;
 class TMSR;
 class TNotes;
-class TScanCodes;
 class TScrollWheel;
 class TXmlItem;
 struct TXmlLayoutTags;
@@ -53,8 +54,13 @@ private:
     void ReadCodes(TXmlItem* item, TScanCodes& codes);
     void ReadLegacyCodes(TXmlItem& item, TScanCodes& codes);
     void ReadNotes(TXmlItem* item, TNotes& notes);
+    void SetCodesText(TScanCodes& codes, const QString& text);
+    const TScanCode& NamedCode(const QString& token);
 
     const TXmlLayoutTags& tags_;
     TKBLayout& layout_;
     const TKeyboards& keyboards_;
+    // The codes named so far, each looked up once.
+    TScanCodes lookedUp_;
+    QHash<QString, const TScanCode*> namedCodes_;
 };

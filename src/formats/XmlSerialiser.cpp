@@ -17,10 +17,13 @@ int AppendToString(void* context, const char* data, int len) {
     return len;
 }
 
-// What each ASCII byte becomes in text and in attribute values; null where it stays itself.
+// What each byte becomes in text and in attribute values; null where it stays itself, and
+// for every byte of a non-ASCII character, which has the flag instead.
 struct TEscapes {
-    const char* text[128] = {};
-    const char* attribute[128] = {};
+    const char* text[256] = {};
+    const char* attribute[256] = {};
+    bool textSpecial[256] = {};
+    bool attributeSpecial[256] = {};
 
     TEscapes() {
         text['<'] = attribute['<'] = "&lt;";
@@ -30,6 +33,10 @@ struct TEscapes {
         attribute['"'] = "&quot;";
         attribute['\n'] = "&#10;";
         attribute['\t'] = "&#9;";
+        for (int byte = 0; byte < 256; ++byte) {
+            textSpecial[byte] = byte >= 0x80 || text[byte];
+            attributeSpecial[byte] = byte >= 0x80 || attribute[byte];
+        }
     }
 };
 
@@ -163,10 +170,21 @@ void TXmlSerialiser::QualifiedName(const xmlChar* prefix, const xmlChar* name) {
 void TXmlSerialiser::Escaped(const xmlChar* text, bool attribute) {
     const std::string_view whole = View(text);
     const char* const* escapes = attribute ? Escapes.attribute : Escapes.text;
+    const bool* special = attribute ? Escapes.attributeSpecial : Escapes.textSpecial;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(whole.data());
     size_t plain = 0; // start of the bytes not yet written
-    for (size_t i = 0; i < whole.size();) {
-        const auto byte = static_cast<unsigned char>(whole[i]);
-        if (byte < 0x80 && !escapes[byte]) {
+    size_t i = 0;
+    while (i < whole.size()) {
+        // Eight at a time through the long plain runs of picture data.
+        if (i + 8 <= whole.size() &&
+            !(special[bytes[i]] | special[bytes[i + 1]] | special[bytes[i + 2]] |
+              special[bytes[i + 3]] | special[bytes[i + 4]] | special[bytes[i + 5]] |
+              special[bytes[i + 6]] | special[bytes[i + 7]])) {
+            i += 8;
+            continue;
+        }
+        const unsigned char byte = bytes[i];
+        if (!special[byte]) {
             ++i;
             continue;
         }
