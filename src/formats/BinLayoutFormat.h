@@ -4,9 +4,11 @@
 #include "formats/LayoutFormat.h"
 #include "model/Key.h"
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
+class TCodeTable;
 class TKeyLock;
 class TKeyboard;
 class TKeys;
@@ -107,4 +109,11 @@ protected:
     // The layout's model during one call; after reading, the model the image names.
     const TKeyboard* keyboard_ = nullptr;
     int keySlots_ = 0;
+    // As the sequence's own AddBytes, with the code table's answers remembered.
+    void AddCodeBytes(TScanCodes& codes, const QByteArray& bytes);
+    const TScanCode* KnownCode(const TCodeTable& table, QByteArrayView code);
+
+    // The code table's answers during one read, by code bytes (null: no such code). A
+    // layout names the same few codes again and again.
+    QHash<quint64, const TScanCode*> knownCodes_;
 };

@@ -1,5 +1,6 @@
 #include "formats/XmlHexData.h"
 
+#include <QtEndian>
 #include <array>
 #include <cstring>
 
@@ -45,11 +46,10 @@ constexpr std::array<std::array<char, 2>, 256> DigitPairs = [] {
 
 QByteArray Encode(const QByteArray& bytes) {
     QByteArray hex(bytes.size() * 2, Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
     char* out = hex.data();
-    for (const char c : bytes) {
-        std::memcpy(out, DigitPairs[static_cast<unsigned char>(c)].data(), 2);
-        out += 2;
-    }
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        std::memcpy(out + 2 * i, DigitPairs[in[i]].data(), 2);
     return hex;
 }
 
@@ -63,7 +63,7 @@ std::optional<QByteArray> DecodePairs(QByteArrayView text) {
     // A pair that is no digits has a negative value; one test at the end finds it.
     int invalid = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const short value = pairValues[in[2 * i] + 256 * in[2 * i + 1]];
+        const short value = pairValues[qFromLittleEndian<quint16>(in + 2 * i)];
         invalid |= value;
         out[i] = static_cast<char>(value);
     }

@@ -62,7 +62,8 @@ public:
     _xmlNode* Node() const { return node_; }
 
 private:
-    void SetUtf8Text(QByteArrayView utf8);
+    // plainAscii: the text is printable ASCII without markup characters.
+    void SetUtf8Text(QByteArrayView utf8, bool plainAscii = false);
 
     std::vector<std::unique_ptr<TXmlItem>> items_;
     TXmlItem* parent_;

@@ -76,7 +76,7 @@ bool HasChild(TXmlItem& item, const QString& name) {
 }
 
 // Raw bytes appear in the text form as bare pairs of hexadecimal digits.
-bool IsRawToken(const QString& token) {
+bool IsRawToken(QStringView token) {
     if (token.isEmpty() || token.size() % 2 != 0)
         return false;
     return std::all_of(token.begin(), token.end(), [](QChar c) {
@@ -378,14 +378,16 @@ void TXmlLayoutReader::ReadNotes(TXmlItem* item, TNotes& notes) {
 
 // As the sequence's own SetText, and raw bytes read back as the raw codes they were
 // written from: a sequence with codes that no table names survives saving and reopening.
-// Every token is resolved, and the length checked, before the sequence changes.
+// Every token is resolved, and the length checked, before the sequence changes. Tokens are
+// looked at in place: temporary strings between the codes' own allocations cost more than
+// the lookups.
 void TXmlLayoutReader::SetCodesText(TScanCodes& codes, const QString& text) {
     if (text == codes.GetText())
         return;
     std::vector<std::unique_ptr<TScanCode>> rawCodes;
-    std::vector<const TScanCode*> resolved;
-    QByteArray bytes;
-    for (const QString& token : text.split(u' ', Qt::SkipEmptyParts)) {
+    resolved_.clear();
+    qsizetype length = 0;
+    for (const QStringView token : QStringView(text).tokenize(u' ', Qt::SkipEmptyParts)) {
         const TScanCode* code = nullptr;
         if (IsRawToken(token)) {
             rawCodes.push_back(std::make_unique<TScanCode>());
@@ -394,24 +396,32 @@ void TXmlLayoutReader::SetCodesText(TScanCodes& codes, const QString& text) {
         } else {
             code = &NamedCode(token);
         }
-        bytes += code->Code();
-        resolved.push_back(code);
+        length += code->Code().size();
+        resolved_.push_back(code);
     }
-    TScanCodes limit;
-    limit.SetMaxLength(codes.MaxLength());
-    limit.CheckLength(bytes);
+    if (codes.MaxLength() != 0 && length > codes.MaxLength()) {
+        TScanCodes limit; // raises the sequence's own message
+        limit.SetMaxLength(codes.MaxLength());
+        limit.CheckLength(QByteArray(length, '\0'));
+    }
     codes.Clear();
-    for (const TScanCode* code : resolved)
+    for (const TScanCode* code : resolved_)
         codes.AppendCopy(*code);
 }
 
 // A layout names the same few codes thousands of times; each is looked up in the code
 // table once per read.
-const TScanCode& TXmlLayoutReader::NamedCode(const QString& token) {
-    if (const TScanCode* known = namedCodes_.value(token))
-        return *known;
-    lookedUp_.AddToken(token);
+const TScanCode& TXmlLayoutReader::NamedCode(QStringView token) {
+    const auto key = [](QStringView text) {
+        return std::u16string_view(text.utf16(), size_t(text.size()));
+    };
+    const auto known = namedCodes_.find(key(token));
+    if (known != namedCodes_.end())
+        return *known->second;
+    const QString name = token.toString();
+    lookedUp_.AddToken(name);
     const TScanCode* code = lookedUp_.Items(lookedUp_.Count() - 1);
-    namedCodes_.insert(token, code);
+    tokens_.append(name); // keeps the text the key looks at
+    namedCodes_.emplace(key(tokens_.last()), code);
     return *code;
 }

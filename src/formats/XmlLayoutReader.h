@@ -3,8 +3,11 @@
 #include "model/ScanCodes.h"
 #include "support/ParserError.h"
 
-#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 class TIButton;
 class TIButtonKey;
@@ -55,12 +58,15 @@ private:
     void ReadLegacyCodes(TXmlItem& item, TScanCodes& codes);
     void ReadNotes(TXmlItem* item, TNotes& notes);
     void SetCodesText(TScanCodes& codes, const QString& text);
-    const TScanCode& NamedCode(const QString& token);
+    const TScanCode& NamedCode(QStringView token);
 
     const TXmlLayoutTags& tags_;
     TKBLayout& layout_;
     const TKeyboards& keyboards_;
-    // The codes named so far, each looked up once.
+    // The codes named so far, each looked up once, by their tokens.
     TScanCodes lookedUp_;
-    QHash<QString, const TScanCode*> namedCodes_;
+    QStringList tokens_;
+    std::unordered_map<std::u16string_view, const TScanCode*> namedCodes_;
+    // The codes of the sequence being read.
+    std::vector<const TScanCode*> resolved_;
 };

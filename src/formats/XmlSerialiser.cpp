@@ -3,6 +3,7 @@
 #include "formats/XmlCodePage.h"
 #include "support/Error.h"
 
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
@@ -42,6 +43,20 @@ struct TEscapes {
 
 const TEscapes Escapes;
 
+// About the size of the written nodes, without escapes, references and line breaks.
+size_t ContentSize(xmlNodePtr first) {
+    size_t size = 0;
+    for (xmlNodePtr node = first; node; node = node->next) {
+        size += 2 * View(node->name).size() + View(node->content).size() + 8;
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        for (xmlAttrPtr attr = node->properties; attr; attr = attr->next)
+            size += View(attr->name).size() + ContentSize(attr->children) + 4;
+        size += ContentSize(node->children);
+    }
+    return size;
+}
+
 } // namespace
 
 TXmlSerialiser::TXmlSerialiser(bool utf8, bool lineBreaks)
@@ -55,6 +70,9 @@ TXmlSerialiser::TXmlSerialiser(bool utf8, bool lineBreaks)
 QByteArray TXmlSerialiser::Write(xmlDocPtr doc) {
     const std::string_view separator = lineBreaks_ ? "\r\n" : "\n";
     out_.clear();
+    // Room for all of it at once, with some to spare for escapes and line breaks.
+    const size_t estimate = ContentSize(doc->children);
+    out_.reserve(estimate + estimate / 8 + 64);
     out_ += "<?xml version=\"1.0\" encoding=\"";
     out_ += codePage_ ? TXmlCodePage::Name : "UTF-8";
     out_ += "\"?>";
@@ -72,7 +90,11 @@ void TXmlSerialiser::Node(xmlNodePtr node) {
         Element(node);
         break;
     case XML_TEXT_NODE:
-        Escaped(node->content, false);
+        // Text that the wrapper found to be plain ASCII needs no second look.
+        if (node->name == xmlStringTextNoenc)
+            out_ += View(node->content);
+        else
+            Escaped(node->content, false);
         break;
     case XML_CDATA_SECTION_NODE:
         Cdata(View(node->content));
