@@ -90,6 +90,23 @@ TEST_F(XmlParserFile, SavesTheExactBytesWithALineBreakBetweenTags) {
     EXPECT_TRUE(parser_.SaveToText().contains(Str("<Key Caption=\"中\"/><Key Text=\"Клавиша")));
 }
 
+TEST(XmlParser, Latin1TextIsWrittenAsAnyOther) {
+    TXmlParser parser;
+    parser.NewDocument(QStringLiteral("r"));
+    parser.Root()->Add(QStringLiteral("plain"))->SetText(QLatin1String("0A1B2C"));
+    parser.Root()->Add(QStringLiteral("markup"))->SetText(QLatin1String("a<b>&c\"d"));
+    parser.Root()
+        ->Add(QStringLiteral("latin"))
+        ->SetText(QLatin1String("caf\xE9 \xAB"
+                                "1\xBB\t"));
+    EXPECT_EQ(
+        parser.SaveToString(),
+        QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<r><plain>0A1B2C</plain>"
+                   "<markup>a&lt;b&gt;&amp;c\"d</markup><latin>caf&#xE9; \xAB"
+                   "1\xBB\t</latin></r>\n"));
+    EXPECT_EQ(parser.Root()->Items(2)->Text(), Str("café «1»\t"));
+}
+
 // Every value goes through a file, the byte string and the Unicode text and comes back.
 class XmlRoundTrip : public testing::TestWithParam<const char*> {};
 
