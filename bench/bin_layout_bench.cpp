@@ -1,6 +1,7 @@
 // Building and reading the binary image of the largest layout: the 128-key model with four
 // layers, a reader with three tracks and eight key lock positions, every key a macro of 40
 // codes with a melody.
+#include "CpuClock.h"
 #include "GridKeyboard.h"
 #include "formats/BinLayout28.h"
 #include "formats/BinLayout30.h"
@@ -94,10 +95,30 @@ void BM_Load28(benchmark::State& state) {
     LoadImage(state, *Largest().bin28);
 }
 
+// Building and then reading the image, against the limit of 5 ms for both, in one run.
+void BM_SaveLoad30(benchmark::State& state) {
+    constexpr double LimitMs = 5;
+    TBinLayoutFormat& format = *Largest().bin30;
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuMs();
+        const QByteArray image = format.SaveToText(Largest().layout);
+        TKBLayout layout;
+        layout.SetKeyboard(Largest().keyboards.Items(0));
+        format.LoadFromText(layout, image);
+        const double end = ThreadCpuMs();
+        cpu += end - start;
+        state.SetIterationTime((end - start) / 1e3);
+    }
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
+    state.counters["limit_ratio"] = cpu / double(state.iterations()) / LimitMs;
+}
+
 BENCHMARK(BM_Save30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save28)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load28)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLoad30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -86,7 +86,7 @@ void TBinLayout30::SaveIButton(TIButton& iButton) {
 void TBinLayout30::SaveIButtonKeys(const TIButton& iButton) {
     LogStep("SaveIButtonKeys");
     const TIButtonKeys& keys = *iButton.RegKeys();
-    CheckCount(keys.Count(), iButton.GetPath(), QStringLiteral("registered keys"));
+    CheckCount(keys.Count(), &iButton, QStringLiteral("registered keys"));
     stream_.WriteByte(static_cast<quint8>(keys.Count()));
     // The table first, with record offsets filled in as the records follow it.
     std::vector<const TIButtonKey*> records;
@@ -97,7 +97,7 @@ void TBinLayout30::SaveIButtonKeys(const TIButton& iButton) {
         offsetSlots.push_back(stream_.Position());
         stream_.WriteWord(0);
         const QByteArray& number = key.Number();
-        CheckCount(number.size(), iButton.GetPath(),
+        CheckCount(number.size(), &iButton,
                    QStringLiteral("bytes in the number of key %1").arg(key.KeyName()));
         stream_.WriteByte(static_cast<quint8>(number.size()));
         stream_.WriteString(number);

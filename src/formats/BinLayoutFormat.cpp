@@ -1,5 +1,6 @@
 #include "formats/BinLayoutFormat.h"
 
+#include "model/CodeTable.h"
 #include "model/KBLayout.h"
 #include "model/KeyGroups.h"
 #include "model/Keyboard.h"
@@ -8,7 +9,9 @@
 #include "support/LogFile.h"
 #include "support/ParserError.h"
 
+#include <QScopeGuard>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +93,8 @@ void TBinLayoutFormat::LoadFromStream(TKBLayout& layout, QIODevice& stream) {
     TModelScope scope(keyboard_, &layout.Keyboard());
     stream_.LoadFromStream(stream);
     TUpdateLock lock(layout);
+    // The code table's answers hold for one read: the table may change in between.
+    const auto forget = qScopeGuard([this] { knownCodes_.clear(); });
     try {
         LoadLayout(layout);
     } catch (const EReadError& error) {
@@ -206,14 +211,14 @@ quint8 TBinLayoutFormat::GetDefaultKeySFB(const TKey& key) const {
 void TBinLayoutFormat::SaveCodes(const TScanCodes& codes) {
     TLogFile::Instance().Debug(LogName() + QStringLiteral(".SaveCodes: ") + codes.GetText());
     const QByteArray bytes = codes.GetBytes();
-    CheckCount(bytes.size(), codes.GetPath(), QStringLiteral("bytes of scancodes"));
+    CheckCount(bytes.size(), &codes, QStringLiteral("bytes of scancodes"));
     stream_.WriteByte(static_cast<quint8>(bytes.size()));
     stream_.WriteString(bytes);
 }
 
 void TBinLayoutFormat::SaveNotes(const TNotes& notes) {
     LogStep("SaveNotes");
-    CheckCount(notes.Count(), notes.GetPath(), QStringLiteral("notes"));
+    CheckCount(notes.Count(), &notes, QStringLiteral("notes"));
     stream_.WriteByte(static_cast<quint8>(notes.Count()));
     stream_.WriteString(notes.GetBytes());
 }
@@ -277,7 +282,7 @@ void TBinLayoutFormat::SaveUserData(TKBLayout& layout) {
     LogStep("SaveUserData");
     const qint64 userData = stream_.Size();
     const int groupCount = layout.KeyGroups()->Count();
-    CheckCount(groupCount, {}, QStringLiteral("key groups"));
+    CheckCount(groupCount, nullptr, QStringLiteral("key groups"));
     CheckImageSize(userData + 10 + 4 * groupCount);
 
     SetStreamPosition(0);
@@ -316,12 +321,13 @@ void TBinLayoutFormat::CheckImageSize(qint64 size) {
                          .arg(MaxImageSize));
 }
 
-void TBinLayoutFormat::CheckCount(qint64 count, const QString& context, const QString& what) {
+void TBinLayoutFormat::CheckCount(qint64 count, const TMComponent* context, const QString& what) {
     if (count <= MaxItemCount)
         return;
     const QString text = QStringLiteral("%1 %2, a binary layout holds at most %3")
                              .arg(QString::number(count), what, QString::number(MaxItemCount));
-    throw EError(context.isEmpty() ? text : context + QStringLiteral(": ") + text);
+    const QString path = context ? context->GetPath() : QString();
+    throw EError(path.isEmpty() ? text : path + QStringLiteral(": ") + text);
 }
 
 // Reading
@@ -426,13 +432,44 @@ void TBinLayoutFormat::LoadCodes(TScanCodes& codes, bool wordForm) {
     codes.Clear();
     const int count = stream_.ReadByte();
     if (!wordForm) {
-        codes.AddBytes(stream_.ReadString(count));
+        AddCodeBytes(codes, stream_.ReadString(count));
         return;
     }
     // The legacy form holds only the presses.
     for (int i = 0; i < count; ++i)
         codes.AddWord(stream_.ReadWord());
     codes.AppendReleases();
+}
+
+// Codes are decoded greedily from the left, the shortest that the table names first; bytes
+// that start no code it names become one raw code.
+void TBinLayoutFormat::AddCodeBytes(TScanCodes& codes, const QByteArray& bytes) {
+    const TCodeTable& table = MergedCodeTable();
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype longest = std::min<qsizetype>(bytes.size() - start, table.MaxCodeLength());
+        const TScanCode* found = nullptr;
+        qsizetype length = 1;
+        for (; length <= longest && !found; ++length)
+            found = KnownCode(table, QByteArrayView(bytes).sliced(start, length));
+        if (!found) {
+            codes.AddRaw(bytes.sliced(start));
+            return;
+        }
+        codes.AppendCopy(*found);
+        start += length - 1;
+    }
+}
+
+// Codes are a few bytes long: up to seven of them, with their count, make the key.
+const TScanCode* TBinLayoutFormat::KnownCode(const TCodeTable& table, QByteArrayView code) {
+    if (code.size() >= 8)
+        return table.FindByCode(code);
+    quint64 key = quint64(code.size()) << 56;
+    for (qsizetype i = 0; i < code.size(); ++i)
+        key |= quint64(static_cast<quint8>(code[i])) << (8 * i);
+    const auto known = knownCodes_.constFind(key);
+    return known != knownCodes_.cend() ? *known : *knownCodes_.insert(key, table.FindByCode(code));
 }
 
 void TBinLayoutFormat::LoadNotes(TNotes& notes) {

@@ -4,9 +4,11 @@
 #include "formats/LayoutFormat.h"
 #include "model/Key.h"
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
+class TCodeTable;
 class TKeyLock;
 class TKeyboard;
 class TKeys;
@@ -78,8 +80,9 @@ protected:
     void SaveGroups(const TKBLayout& layout);
     // Refuses an image whose 16-bit offsets would wrap.
     static void CheckImageSize(qint64 size);
-    // Refuses a count that the image's count byte cannot hold; context names the element.
-    static void CheckCount(qint64 count, const QString& context, const QString& what);
+    // Refuses a count that the image's count byte cannot hold; the message names the context
+    // element (when there is one) by its path, which is only built for the message.
+    static void CheckCount(qint64 count, const TMComponent* context, const QString& what);
 
     // Reading. Every offset is checked against the image: one outside it is a read error.
     void Seek(qint64 offset);
@@ -106,4 +109,11 @@ protected:
     // The layout's model during one call; after reading, the model the image names.
     const TKeyboard* keyboard_ = nullptr;
     int keySlots_ = 0;
+    // As the sequence's own AddBytes, with the code table's answers remembered.
+    void AddCodeBytes(TScanCodes& codes, const QByteArray& bytes);
+    const TScanCode* KnownCode(const TCodeTable& table, QByteArrayView code);
+
+    // The code table's answers during one read, by code bytes (null: no such code). A
+    // layout names the same few codes again and again.
+    QHash<quint64, const TScanCode*> knownCodes_;
 };

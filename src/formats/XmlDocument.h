@@ -18,6 +18,8 @@ using TDocPtr = std::unique_ptr<_xmlDoc, TDocDeleter>;
 // Inputs beyond these limits are refused before they can exhaust memory.
 constexpr qint64 MaxSize = 32 * 1024 * 1024;
 constexpr int MaxNodes = 1000000;
+// How much text the expansion of entities may add to a document's own.
+constexpr qint64 MaxEntityGrowth = 4 * 1024 * 1024;
 
 // Thrown by Read with the reason text, which the caller wraps in its own message.
 struct EReadFailure {
@@ -27,12 +29,13 @@ struct EReadFailure {
 // A document with the given root element.
 TDocPtr Create(const QString& rootName);
 // Parses the bytes: the declared encoding is honoured unless utf8 says the bytes are UTF-8
-// whatever they declare; no network, no DTD loading, no entity substitution.
-// Whitespace-only text is removed.
+// whatever they declare. Internal entities are expanded within limits; a document that
+// refers to anything outside itself (external entities, an external DTD) is refused, and
+// nothing is ever loaded. Whitespace-only text is removed.
 TDocPtr Read(const QByteArray& bytes, bool utf8 = false);
 // The document in Windows-1251 behind its declaration; characters that code page lacks
-// become numeric character references. With lineBreaks, every two adjacent tags are
-// separated by CR LF and so are the declaration and the top-level nodes.
+// become character references in text and attribute values. With lineBreaks, every two
+// adjacent tags are separated by CR LF and so are the declaration and the top-level nodes.
 QByteArray Write(_xmlDoc* doc, bool lineBreaks);
 // The document as Unicode text (its declaration then names UTF-8).
 QString WriteText(_xmlDoc* doc);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -36,7 +37,7 @@ public:
     TXmlItem* Parent() const { return parent_; }
 
     // The tag name of an element ("prefix:name" with a namespace prefix); other nodes give
-    // "#text", "#comment", "#cdata-section", or their own name (instructions, entities).
+    // "#text", "#comment", "#cdata-section", or their own name (instructions).
     QString Name() const;
     // Case-insensitive comparison with Name(), Cyrillic letters included.
     bool NameIs(const QString& name) const;
@@ -45,10 +46,14 @@ public:
     // Appends a new element to the node and returns its item.
     TXmlItem* Add(const QString& name);
 
-    // Text of all descendant text and CDATA nodes; entity references are not expanded.
+    // Text of all descendant text and CDATA nodes.
     QString Text() const;
+    // The same in UTF-8, as the document holds it.
+    QByteArray Utf8Text() const;
     // Replaces the node's content (and with it the child items) by one text node.
     void SetText(const QString& text);
+    // As SetText; plain ASCII text, such as long hexadecimal data, goes in unconverted.
+    void SetText(QLatin1String text);
 
     TXmlItemParams& Params();
     // Destroys the child items; the document keeps its nodes.
@@ -57,6 +62,9 @@ public:
     _xmlNode* Node() const { return node_; }
 
 private:
+    // plainAscii: the text is printable ASCII without markup characters.
+    void SetUtf8Text(QByteArrayView utf8, bool plainAscii = false);
+
     std::vector<std::unique_ptr<TXmlItem>> items_;
     TXmlItem* parent_;
     _xmlNode* node_;

@@ -13,23 +13,27 @@
 namespace {
 
 // Old writers declared the Western code page for text that was in fact Windows-1251.
-// Letter case is ignored in the declaration.
+// Letter case is ignored. A question mark is rare in layout files, so the search looks for
+// that rather than for every "<".
 void RewriteDeclaration(QByteArray& data) {
     static const QByteArray declared =
-        QByteArrayLiteral(R"(<?xml version="1.0" encoding="ISO8859-1" ?>)").toLower();
+        QByteArrayLiteral(R"(<?xml version="1.0" encoding="ISO8859-1" ?>)");
     static const QByteArray meant =
         QByteArrayLiteral(R"(<?xml version="1.0" encoding="Windows-1251" ?>)");
-    const QByteArray lower = data.toLower();
-    qsizetype at = lower.indexOf(declared);
-    if (at < 0)
-        return;
     QByteArray result;
     qsizetype done = 0;
-    for (; at >= 0; at = lower.indexOf(declared, done)) {
+    for (qsizetype mark = data.indexOf('?', 1); mark >= 0; mark = data.indexOf('?', mark + 1)) {
+        const qsizetype at = mark - 1;
+        if (at < done || data.size() - at < declared.size() ||
+            qstrnicmp(data.constData() + at, declared.constData(), declared.size()) != 0)
+            continue;
         result += QByteArrayView(data).sliced(done, at - done);
         result += meant;
         done = at + declared.size();
+        mark = done - 1;
     }
+    if (done == 0)
+        return;
     result += QByteArrayView(data).sliced(done);
     data = result;
 }

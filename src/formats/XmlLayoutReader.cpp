@@ -1,15 +1,19 @@
 #include "formats/XmlLayoutReader.h"
 
+#include "formats/XmlHexData.h"
 #include "formats/XmlItem.h"
 #include "formats/XmlLayoutTags.h"
 #include "model/KBLayout.h"
 #include "model/Keyboards.h"
 #include "model/Layers.h"
+#include "model/PictureStream.h"
 #include "support/HexText.h"
 #include "support/LogFile.h"
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace N = XmlLayoutNames;
 
@@ -72,29 +76,12 @@ bool HasChild(TXmlItem& item, const QString& name) {
 }
 
 // Raw bytes appear in the text form as bare pairs of hexadecimal digits.
-bool IsRawToken(const QString& token) {
+bool IsRawToken(QStringView token) {
     if (token.isEmpty() || token.size() % 2 != 0)
         return false;
     return std::all_of(token.begin(), token.end(), [](QChar c) {
         return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
     });
-}
-
-// As the sequence's own SetText, and raw bytes read back as the raw codes they were
-// written from: a sequence with codes that no table names survives saving and reopening.
-// A bad token fails before the sequence changes.
-void SetCodesText(TScanCodes& codes, const QString& text) {
-    if (text == codes.GetText())
-        return;
-    TScanCodes parsed;
-    parsed.SetMaxLength(codes.MaxLength());
-    for (const QString& token : text.split(u' ', Qt::SkipEmptyParts)) {
-        if (IsRawToken(token))
-            parsed.AddRaw(QByteArray::fromHex(token.toLatin1()));
-        else
-            parsed.AddToken(token);
-    }
-    codes.Assign(parsed);
 }
 
 TKeyType ToKeyType(const QString& text) {
@@ -338,8 +325,13 @@ void TXmlLayoutReader::ReadPicture(TXmlItem& item, TKeyPicture& picture) {
     IfPresent(item, N::FontStyle, [&](const QString& text) { font.Style = ToByte(text); });
     font.SetName(Value(item, N::FontName));
     picture.SetFont(font);
-    if (TXmlItem* data = item.Find(N::Data))
-        picture.SetData(data->Text());
+    if (TXmlItem* data = item.Find(N::Data)) {
+        const QByteArray text = data->Utf8Text();
+        const std::optional<QByteArray> pairs = XmlHexData::DecodePairs(text);
+        const QByteArray bytes = pairs ? *pairs : HexToBytes(QString::fromUtf8(text));
+        if (!bytes.isEmpty())
+            picture.SetPicture(ReadPictureStream(bytes));
+    }
 }
 
 void TXmlLayoutReader::ReadCodes(TXmlItem* item, TScanCodes& codes) {
@@ -382,4 +374,54 @@ void TXmlLayoutReader::ReadNotes(TXmlItem* item, TNotes& notes) {
         IfPresent(noteItem, tags_.Volume,
                   [&](const QString& text) { note.SetVolume(ToByte(text)); });
     }
+}
+
+// As the sequence's own SetText, and raw bytes read back as the raw codes they were
+// written from: a sequence with codes that no table names survives saving and reopening.
+// Every token is resolved, and the length checked, before the sequence changes. Tokens are
+// looked at in place: temporary strings between the codes' own allocations cost more than
+// the lookups.
+void TXmlLayoutReader::SetCodesText(TScanCodes& codes, const QString& text) {
+    if (text == codes.GetText())
+        return;
+    std::vector<std::unique_ptr<TScanCode>> rawCodes;
+    resolved_.clear();
+    qsizetype length = 0;
+    for (const QStringView token : QStringView(text).tokenize(u' ', Qt::SkipEmptyParts)) {
+        const TScanCode* code = nullptr;
+        if (IsRawToken(token)) {
+            rawCodes.push_back(std::make_unique<TScanCode>());
+            rawCodes.back()->SetRaw(QByteArray::fromHex(token.toLatin1()));
+            code = rawCodes.back().get();
+        } else {
+            code = &NamedCode(token);
+        }
+        length += code->Code().size();
+        resolved_.push_back(code);
+    }
+    if (codes.MaxLength() != 0 && length > codes.MaxLength()) {
+        TScanCodes limit; // raises the sequence's own message
+        limit.SetMaxLength(codes.MaxLength());
+        limit.CheckLength(QByteArray(length, '\0'));
+    }
+    codes.Clear();
+    for (const TScanCode* code : resolved_)
+        codes.AppendCopy(*code);
+}
+
+// A layout names the same few codes thousands of times; each is looked up in the code
+// table once per read.
+const TScanCode& TXmlLayoutReader::NamedCode(QStringView token) {
+    const auto key = [](QStringView text) {
+        return std::u16string_view(text.utf16(), size_t(text.size()));
+    };
+    const auto known = namedCodes_.find(key(token));
+    if (known != namedCodes_.end())
+        return *known->second;
+    const QString name = token.toString();
+    lookedUp_.AddToken(name);
+    const TScanCode* code = lookedUp_.Items(lookedUp_.Count() - 1);
+    tokens_.append(name); // keeps the text the key looks at
+    namedCodes_.emplace(key(tokens_.last()), code);
+    return *code;
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "model/ScanCodes.h"
 #include "support/ParserError.h"
 
 #include <QString>
+#include <QStringList>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 class TIButton;
 class TIButtonKey;
@@ -14,7 +19,6 @@ class TKeyboards;
 class TLayer;
 class TMSR;
 class TNotes;
-class TScanCodes;
 class TScrollWheel;
 class TXmlItem;
 struct TXmlLayoutTags;
@@ -53,8 +57,16 @@ private:
     void ReadCodes(TXmlItem* item, TScanCodes& codes);
     void ReadLegacyCodes(TXmlItem& item, TScanCodes& codes);
     void ReadNotes(TXmlItem* item, TNotes& notes);
+    void SetCodesText(TScanCodes& codes, const QString& text);
+    const TScanCode& NamedCode(QStringView token);
 
     const TXmlLayoutTags& tags_;
     TKBLayout& layout_;
     const TKeyboards& keyboards_;
+    // The codes named so far, each looked up once, by their tokens.
+    TScanCodes lookedUp_;
+    QStringList tokens_;
+    std::unordered_map<std::u16string_view, const TScanCode*> namedCodes_;
+    // The codes of the sequence being read.
+    std::vector<const TScanCode*> resolved_;
 };

@@ -1,10 +1,11 @@
 #include "formats/XmlLayoutWriter.h"
 
+#include "formats/XmlHexData.h"
 #include "formats/XmlLayoutTags.h"
 #include "formats/XmlParser.h"
 #include "model/KBLayout.h"
 #include "model/Layers.h"
-#include "support/HexText.h"
+#include "model/PictureStream.h"
 
 namespace N = XmlLayoutNames;
 
@@ -184,7 +185,8 @@ void TXmlLayoutWriter::WritePicture(TXmlItem& item, const TKeyPicture& picture) 
     params.SetValues(N::FontSize, Int(font.Size()));
     params.SetValues(N::FontStyle, Int(font.Style));
     if (picture.HasPicture())
-        item.Add(N::Data)->SetText(picture.GetData());
+        item.Add(N::Data)->SetText(
+            QLatin1String(XmlHexData::Encode(WritePictureStream(picture.Picture()))));
 }
 
 void TXmlLayoutWriter::WriteCodes(TXmlItem& parent, const QString& name,

@@ -15,10 +15,7 @@ QString FileErrorPrefix(const QString& fileName) {
     return QStringLiteral("File read error %1.\r\n").arg(fileName);
 }
 
-// The children of an entity reference belong to the entity's declaration, not to the tree.
 void BuildItems(TXmlItem* item) {
-    if (item->Node()->type == XML_ENTITY_REF_NODE)
-        return;
     for (xmlNodePtr child = item->Node()->children; child; child = child->next)
         BuildItems(new TXmlItem(child, item));
 }
@@ -58,10 +55,12 @@ void TXmlParser::LoadFromFile(const QString& fileName) {
 
 void TXmlParser::LoadFromStream(QIODevice& stream) {
     // Reading stops one byte beyond the limit: enough to see that the document is too large.
+    // What the stream says it holds comes in one piece.
+    const qint64 chunkSize = std::max<qint64>(64 * 1024, stream.bytesAvailable());
     QByteArray data;
     while (data.size() <= XmlDocument::MaxSize) {
         const QByteArray chunk =
-            stream.read(std::min<qint64>(64 * 1024, XmlDocument::MaxSize + 1 - data.size()));
+            stream.read(std::min<qint64>(chunkSize, XmlDocument::MaxSize + 1 - data.size()));
         if (chunk.isEmpty())
             break;
         data += chunk;

@@ -11,8 +11,8 @@ class QIODevice;
 
 // The XML tree wrapper every file reader and writer of the program goes through. Files are
 // written in Windows-1251 (other characters as character references); reading honours the
-// encoding a document declares. Whitespace-only text is dropped on loading, every other
-// node becomes an item.
+// encoding a document declares and expands internal entities. Whitespace-only text is
+// dropped on loading, every other node becomes an item.
 class TXmlParser {
 public:
     // Starts with an empty document whose element is "root".

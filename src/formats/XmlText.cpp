@@ -2,6 +2,7 @@
 
 #include "support/Error.h"
 
+#include <algorithm>
 #include <libxml/tree.h>
 
 namespace XmlText {
@@ -14,10 +15,24 @@ QString FromUtf8(const unsigned char* text) {
     return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
 }
 
-void CheckName(const QString& name) {
-    const QByteArray utf8 = ToUtf8(name);
-    if (name.isEmpty() || xmlValidateName(reinterpret_cast<const xmlChar*>(utf8.constData()), 0))
+// The names of the program's formats are plain ASCII, which needs no closer look.
+static bool IsPlainName(QByteArrayView name) {
+    const auto letter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
+    if (name.isEmpty() || !(letter(name[0]) || name[0] == '_'))
+        return false;
+    return std::all_of(name.begin(), name.end(), [&letter](char c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    });
+}
+
+QByteArray NameToUtf8(const QString& name) {
+    QByteArray utf8 = ToUtf8(name);
+    if (!IsPlainName(utf8) &&
+        (name.isEmpty() || xmlValidateName(reinterpret_cast<const xmlChar*>(utf8.constData()), 0)))
         throw EError(QStringLiteral("Invalid XML name \"%1\"").arg(name));
+    return utf8;
 }
 
 static bool IsXmlChar(char32_t c) {
@@ -28,6 +43,8 @@ static bool IsXmlChar(char32_t c) {
 void CheckText(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text.at(i).unicode();
+        if (c >= 0x20 && c < 0xD800)
+            continue; // nearly every character: no need to look closer
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;

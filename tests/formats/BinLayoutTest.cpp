@@ -167,6 +167,27 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, BinLayoutRoundTrip,
                                           testing::Values(int(NoReaderModel), int(ReaderModel)),
                                           testing::Bool()));
 
+// Byte-form sequences read back exactly as the sequence itself decodes bytes: one- and
+// two-byte codes, the break of an extended key, and, after a byte that no table names, the
+// rest as one raw code.
+TEST_F(BinLayoutTest, ReadsByteFormSequencesAsTheSequenceDecodesThem) {
+    const QByteArray bytes = QByteArray::fromHex("1CE075E0F0751CF01C7F1CE0");
+    TScanCodes expected;
+    expected.AddBytes(bytes);
+    auto layout = NewLayout(ReaderModel);
+    TKey& key = *layout->Layers()->Items(0)->Keys()->Items(0);
+    key.SetKeyType(ktMacros);
+    key.PressCodes()->AddBytes(bytes);
+    key.ReleaseCodes()->AddBytes(bytes.left(3));
+
+    auto loaded = Load(*bin30, bin30->SaveToText(*layout));
+    const TKey& read = *loaded->Layers()->Items(0)->Keys()->Items(0);
+    EXPECT_EQ(read.PressCodes()->GetText(), expected.GetText());
+    EXPECT_EQ(read.PressCodes()->Count(), expected.Count());
+    EXPECT_EQ(read.PressCodes()->GetBytes(), bytes);
+    EXPECT_EQ(read.ReleaseCodes()->GetText(), QStringLiteral("+A +Up"));
+}
+
 TEST_F(BinLayoutTest, GroupedKeysPointAtTheirMastersRecord) {
     const auto imageOf = [this](TBinLayoutFormat& format, bool grouped) {
         auto layout = NewLayout(NoReaderModel);

@@ -265,3 +265,36 @@ TEST_F(XmlLayoutTest, AStreamIsReadFromItsPosition) {
     format->LoadFromStream(layout, buffer);
     EXPECT_EQ(KeyAt(layout, 0, 1, 1).Text(), QStringLiteral("Итог"));
 }
+
+TEST_F(XmlLayoutTest, ExpandsInternalEntitiesAndRefusesExternalOnes) {
+    const QByteArray body = "<Layers><Layer><Keys><Key Column=\"0\" Row=\"0\" Text=\"&t;\" "
+                            "KeyType=\"1\"><PressCodes ScanCodes=\"&s;\"/></Key></Keys>"
+                            "</Layer></Layers>";
+    const QByteArray internal = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><!DOCTYPE "
+                                "Layout [<!ENTITY s \"+A -A\"><!ENTITY t \"\xC8\xF2\xEE\xE3\">]>"
+                                "<Layout Vesion=\"020A\"><Parameters KeyboardID=\"2\"/>" +
+                                body + "</Layout>";
+    TKBLayout& layout = NewLayout(2);
+    format->LoadFromText(layout, internal);
+    EXPECT_EQ(KeyAt(layout, 0, 1, 1).PressCodes()->GetText(), QStringLiteral("+A -A"));
+    EXPECT_EQ(KeyAt(layout, 0, 1, 1).Text(), QStringLiteral("Итог"));
+
+    QByteArray external = internal;
+    external.replace("<!ENTITY s \"+A -A\">", "<!ENTITY s SYSTEM \"file:///etc/hostname\">");
+    const QString path = Path(QStringLiteral("external.xml"));
+    WriteFile(path, external);
+    const QString reason = QStringLiteral(
+        "The external entity \"s\" was refused: \"file:///etc/hostname\" lies outside the "
+        "document and is never read (line 1)");
+    TKBLayout& refused = NewLayout(2);
+    EXPECT_EQ(LoadError(refused, external), QStringLiteral("Xml document read error\r\n") + reason);
+    // A layout file is parsed from its bytes, as the clipboard text is.
+    try {
+        format->LoadFromFile(refused, path);
+        ADD_FAILURE() << "a file with an external entity loaded";
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Xml document read error\r\n") + reason);
+    }
+    EXPECT_TRUE(KeyAt(refused, 0, 1, 1).PressCodes()->IsEmpty());
+    EXPECT_TRUE(refused.FileName().isEmpty());
+}

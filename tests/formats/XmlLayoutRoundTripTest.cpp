@@ -1,5 +1,6 @@
 // Saving and reading back through the XML layout format: what the file keeps, how it is
 // written, and the few things it does not keep.
+#include "../model/GridKeyboard.h"
 #include "XmlLayoutFixture.h"
 #include "XmlLayoutSamples.h"
 #include "formats/XmlLayoutRus.h"
@@ -7,6 +8,10 @@
 #include <QBuffer>
 
 namespace {
+
+QString Str(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 QByteArray SaveWith(TKBLayoutFormat& codec, TKBLayout& layout) {
     QBuffer buffer;
@@ -165,4 +170,45 @@ TEST_F(XmlLayoutTest, FormatDescription) {
     EXPECT_TRUE(format->IsVersionSupported(0x02FF));
     EXPECT_FALSE(format->IsVersionSupported(0x01FF));
     EXPECT_FALSE(format->IsVersionSupported(0x0300));
+}
+
+// The expected files hold Windows-1251 bytes: "Клавиша один" is CA EB E0 E2 E8 F8 E0 20 EE E4
+// E8 ED, Ё A8, € 88, № B9, « AB, » BB; the check mark has no byte and is &#x2713;.
+TEST_F(XmlLayoutTest, WritesCyrillicAsWindows1251BytesInBothTagSets) {
+    TKeyboard& model = *keyboards.Add();
+    FillKeyboard(model, 2, 1, 1);
+    model.SetID(90);
+    TKBLayout& layout = NewLayout(90);
+    TKey& first = *layout.Layers()->Items(0)->KeyByPos(1, 1);
+    first.SetKeyType(ktMacros);
+    first.SetText(Str("Клавиша один"));
+    first.PressCodes()->SetText(QStringLiteral("+A -A"));
+    TKeyPicture& picture = *first.Picture();
+    picture.SetText(Str("Итого: 5 € № «Ёж»"));
+    TFontValue font = picture.Font();
+    font.Charset = 204;
+    font.SetName(Str("Таймс Кириллица"));
+    picture.SetFont(font);
+    layout.Layers()->Items(0)->KeyByPos(2, 1)->SetText(Str("Выход ✓"));
+    const QStringList expected = DumpLayout(layout);
+
+    TXmlLayoutRus russian(format);
+    const struct {
+        TKBLayoutFormat* writer;
+        QString file;
+    } tagSets[] = {{format, QStringLiteral("cyrillic-english.xml")},
+                   {&russian, QStringLiteral("cyrillic-russian.xml")}};
+    for (const auto& tagSet : tagSets) {
+        SCOPED_TRACE(tagSet.file.toStdString());
+        const QString path = Path(tagSet.file);
+        tagSet.writer->SaveToFile(layout, path);
+        const QByteArray bytes = ReadFile(path);
+        EXPECT_EQ(bytes, ReadFile(Fixture(tagSet.file)));
+        EXPECT_TRUE(bytes.contains("\xCA\xEB\xE0\xE2\xE8\xF8\xE0 \xEE\xE4\xE8\xED\""));
+        EXPECT_TRUE(bytes.contains(" &#x2713;\""));
+
+        TKBLayout& loaded = NewLayout(2);
+        format->LoadFromFile(loaded, Fixture(tagSet.file));
+        EXPECT_EQ(DumpLayout(loaded), expected);
+    }
 }

@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <arpa/inet.h>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,25 +61,50 @@ TEST_F(XmlParserFile, SavesTheExactBytesWithALineBreakBetweenTags) {
     parameters->Params().SetValues(QStringLiteral("KeyboardID"), QStringLiteral("1"));
     parameters->Params().SetValues(QStringLiteral("Version"), QStringLiteral("3"));
     TXmlItem* keys = parser_.Root()->Add(QStringLiteral("Keys"));
-    keys->Add(QStringLiteral("Key"))->SetText(Str("Привет"));
+    keys->Add(QStringLiteral("Key"))->SetText(Str("Привет 中"));
     keys->Add(QStringLiteral("Key"))->Params().SetValues(QStringLiteral("Caption"), Str("中"));
+    keys->Add(QStringLiteral("Key"))
+        ->Params()
+        .SetValues(QStringLiteral("Text"), Str("Клавиша один Ёж €№«»"));
+    keys->Add(Str("Клавиша"));
 
     parser_.SaveToFile(Path("layout.xml"));
 
-    // Attributes stay in first-written order; Cyrillic is stored as Windows-1251 bytes and
-    // a character outside that code page as a character reference.
+    // Attributes stay in first-written order; every character Windows-1251 holds is its one
+    // byte, in names, text and attribute values alike, and only others become references.
     EXPECT_EQ(ReadFile(Path("layout.xml")),
               std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
                           "<Layout>\r\n"
                           "<Parameters Version=\"3\" KeyboardID=\"1\"/>\r\n"
                           "<Keys>\r\n"
-                          "<Key>\xCF\xF0\xE8\xE2\xE5\xF2</Key>\r\n"
+                          "<Key>\xCF\xF0\xE8\xE2\xE5\xF2 &#x4E2D;</Key>\r\n"
                           "<Key Caption=\"&#x4E2D;\"/>\r\n"
+                          "<Key Text=\"\xCA\xEB\xE0\xE2\xE8\xF8\xE0 \xEE\xE4\xE8\xED "
+                          "\xA8\xE6 \x88\xB9\xAB\xBB\"/>\r\n"
+                          "<\xCA\xEB\xE0\xE2\xE8\xF8\xE0/>\r\n"
                           "</Keys>\r\n"
                           "</Layout>\r\n"));
-    // The stream form is the serialiser's alone.
+    // The stream form has no line breaks; the Unicode form keeps every character as it is.
     EXPECT_FALSE(parser_.SaveToString().contains("\r\n"));
     EXPECT_TRUE(parser_.SaveToString().contains("<Layout><Parameters"));
+    EXPECT_TRUE(parser_.SaveToText().contains(Str("<Key Caption=\"中\"/><Key Text=\"Клавиша")));
+}
+
+TEST(XmlParser, Latin1TextIsWrittenAsAnyOther) {
+    TXmlParser parser;
+    parser.NewDocument(QStringLiteral("r"));
+    parser.Root()->Add(QStringLiteral("plain"))->SetText(QLatin1String("0A1B2C"));
+    parser.Root()->Add(QStringLiteral("markup"))->SetText(QLatin1String("a<b>&c\"d"));
+    parser.Root()
+        ->Add(QStringLiteral("latin"))
+        ->SetText(QLatin1String("caf\xE9 \xAB"
+                                "1\xBB\t"));
+    EXPECT_EQ(
+        parser.SaveToString(),
+        QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<r><plain>0A1B2C</plain>"
+                   "<markup>a&lt;b&gt;&amp;c\"d</markup><latin>caf&#xE9; \xAB"
+                   "1\xBB\t</latin></r>\n"));
+    EXPECT_EQ(parser.Root()->Items(2)->Text(), Str("café «1»\t"));
 }
 
 // Every value goes through a file, the byte string and the Unicode text and comes back.
@@ -276,63 +305,144 @@ TEST_F(XmlParserFile, ReportsUnreadableInputWithTheReasonAndKeepsTheOldTree) {
     EXPECT_EQ(parser_.Root()->Items(0)->Name(), QStringLiteral("Keys"));
 }
 
-TEST_F(XmlParserFile, NeitherExpandsEntitiesNorLoadsOutsideFiles) {
-    WriteFile(Path("secret.txt"), "TOPSECRET");
-    WriteFile(Path("outer.dtd"), "<!ATTLIST r leak CDATA \"TOPSECRET\">");
-    const QByteArray secretUrl = QUrl::fromLocalFile(Path("secret.txt")).toEncoded();
-    const QByteArray dtdUrl = QUrl::fromLocalFile(Path("outer.dtd")).toEncoded();
-    const QByteArray documents[] = {
-        "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + secretUrl + "\">]><r a=\"1\">&x;</r>",
-        "<!DOCTYPE r SYSTEM \"" + dtdUrl + "\"><r>text</r>",
-        "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + dtdUrl + "\"> %p;]><r>text</r>",
-        "<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/r.dtd\"><r>text</r>",
-    };
-    for (const QByteArray& document : documents) {
-        SCOPED_TRACE(document.toStdString());
-        TXmlParser parser;
-        try {
-            parser.LoadFromString(document);
-        } catch (const EError&) {
-            continue; // refusing the document is as good as not reading the file
-        }
-        EXPECT_FALSE(parser.Root()->Text().contains(QStringLiteral("TOPSECRET")));
-        EXPECT_EQ(parser.Root()->Params().Values(QStringLiteral("leak")), QString());
-        EXPECT_FALSE(parser.SaveToString().contains("TOPSECRET"));
-    }
-}
-
-TEST(XmlParser, KeepsEntityReferencesAsLeafItems) {
+TEST(XmlParser, ExpandsInternalEntitiesInTextAndAttributes) {
     TXmlParser parser;
-    parser.LoadFromString("<!DOCTYPE r [<!ENTITY e \"<b x='1'/>v\"><!ENTITY f \"v\">]>"
-                          "<r a=\"x&f;y\">a&e;b</r>");
+    parser.LoadFromString("<!DOCTYPE r [<!ENTITY f \"v\"><!ENTITY e \"<b x='&f;1'/>&f;\">"
+                          "<!ENTITY s \"+A -A\"><!ATTLIST r d CDATA \"&s;\">]>"
+                          "<r a=\"x&f;y\" c=\"&s;\">a&e;b&#x4E2D;&amp;</r>");
     TXmlItem* root = parser.Root();
-    ASSERT_EQ(root->Count(), 3);
-    TXmlItem* reference = root->Items(1);
-    EXPECT_EQ(reference->Name(), QStringLiteral("e"));
-    EXPECT_EQ(reference->Count(), 0);
-    EXPECT_EQ(reference->Params().Values(QStringLiteral("x")), QString());
-    EXPECT_FALSE(ErrorOf([&] { reference->Add(QStringLiteral("c")); }).isEmpty());
-    EXPECT_FALSE(
-        ErrorOf([&] { reference->Params().SetValues(QStringLiteral("x"), {}); }).isEmpty());
-    EXPECT_EQ(root->Text(), QStringLiteral("ab"));
-    EXPECT_EQ(root->Params().Values(QStringLiteral("a")), QStringLiteral("xy"));
-    EXPECT_TRUE(parser.SaveToString().contains("<r a=\"x&f;y\">a&e;b</r>"));
+    EXPECT_EQ(root->Params().Values(QStringLiteral("a")), QStringLiteral("xvy"));
+    EXPECT_EQ(root->Params().Values(QStringLiteral("c")), QStringLiteral("+A -A"));
+    // A default from the document's own declarations is part of the document.
+    EXPECT_EQ(root->Params().Values(QStringLiteral("d")), QStringLiteral("+A -A"));
+    EXPECT_EQ(root->Text(), Str("avb中&"));
+    TXmlItem* element = root->Find(QStringLiteral("b"));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->Params().Values(QStringLiteral("x")), QStringLiteral("v1"));
+
+    // Written out, the document needs its declarations no more.
+    TXmlParser copy;
+    copy.LoadFromString(parser.SaveToString().replace("<!DOCTYPE", "<!--").replace("]>", "-->"));
+    EXPECT_EQ(copy.Root()->Text(), root->Text());
+    EXPECT_EQ(copy.Root()->Params().Values(QStringLiteral("c")), QStringLiteral("+A -A"));
 }
 
-TEST(XmlParser, RefusesExponentialEntitiesCleanly) {
-    QByteArray document = "<!DOCTYPE r [<!ENTITY e0 \"lol\">";
-    for (int i = 1; i < 10; ++i) {
-        document += "<!ENTITY e" + QByteArray::number(i) + " \"" +
-                    ("&e" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+// A listener on the loopback address that records whether anything connected to it.
+class LoopbackListener {
+public:
+    LoopbackListener() {
+        socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        const bool ready =
+            socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::listen(socket_, 16) == 0 &&
+            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+        EXPECT_TRUE(ready);
+        port_ = ntohs(address.sin_port);
     }
-    document += "]><r a=\"&e9;\">&e9;</r>";
-    TXmlParser parser;
-    try {
-        parser.LoadFromString(document);
-        EXPECT_LT(parser.Root()->Text().size(), 1000);
-        EXPECT_LT(parser.Root()->Params().Values(QStringLiteral("a")).size(), 1000);
-    } catch (const EError& error) {
-        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Xml document read error\r\n")));
+    ~LoopbackListener() { ::close(socket_); }
+
+    QByteArray Url(const char* path) const {
+        return "http://127.0.0.1:" + QByteArray::number(port_) + path;
+    }
+    // A connection made earlier waits in the backlog, so this needs no waiting.
+    bool Connected() const {
+        const int client = ::accept(socket_, nullptr, nullptr);
+        if (client >= 0)
+            ::close(client);
+        return client >= 0;
+    }
+
+private:
+    int socket_ = -1;
+    quint16 port_ = 0;
+};
+
+TEST_F(XmlParserFile, RefusesWhatLiesOutsideTheDocumentAndReadsNothing) {
+    WriteFile(Path("secret.txt"), "TOPSECRET");
+    WriteFile(Path("outer.dtd"), "<!ENTITY e \"TOPSECRET\">");
+    const QByteArray secret = QUrl::fromLocalFile(Path("secret.txt")).toEncoded();
+    const QByteArray dtd = QUrl::fromLocalFile(Path("outer.dtd")).toEncoded();
+    const LoopbackListener listener;
+    const QByteArray http = listener.Url("/secret");
+    const auto entity = [](const QByteArray& name, const QByteArray& url) {
+        return QStringLiteral("The external entity \"%1\" was refused: \"%2\" lies outside the "
+                              "document and is never read (line 1)")
+            .arg(QString::fromUtf8(name), QString::fromUtf8(url));
+    };
+    const auto externalDtd = [](const QByteArray& url) {
+        return QStringLiteral("The external DTD was refused: \"%1\" lies outside the document "
+                              "and is never read (line 1)")
+            .arg(QString::fromUtf8(url));
+    };
+    const struct {
+        QByteArray document;
+        QString reason;
+    } cases[] = {
+        {"<!DOCTYPE r [<!ENTITY x SYSTEM \"" + secret + "\">]><r>&x;</r>", entity("x", secret)},
+        {"<!DOCTYPE r [<!ENTITY x SYSTEM \"" + http + "\">]><r>&x;</r>", entity("x", http)},
+        {"<!DOCTYPE r [<!ENTITY x SYSTEM \"" + http + "\">]><r a=\"&x;\"/>", entity("x", http)},
+        {"<!DOCTYPE r [<!ENTITY x SYSTEM \"" + secret + "\"><!ENTITY y \"-&x;-\">]><r a=\"&y;\"/>",
+         entity("x", secret)},
+        {"<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + dtd + "\"> %p;]><r>&e;</r>", entity("%p", dtd)},
+        {"<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + http + "\"> %p;]><r/>", entity("%p", http)},
+        {"<!DOCTYPE r SYSTEM \"" + dtd + "\"><r>&e;</r>", externalDtd(dtd)},
+        {"<!DOCTYPE r PUBLIC \"-//T//X\" \"" + http + "\"><r/>", externalDtd(http)},
+        {"<!DOCTYPE r [<!ENTITY % p \"\"> %p;]><r a=\"&u;\"/>",
+         QStringLiteral("The entity \"u\" is not declared (line 1)")},
+        {"<!DOCTYPE r [<!ENTITY % p \"\"> %p;]><r>&u;</r>",
+         QStringLiteral("The entity \"u\" is not declared (line 1)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document.toStdString());
+        parser_.LoadFromString("<kept/>");
+        EXPECT_EQ(ErrorOf([&] { parser_.LoadFromString(c.document); }),
+                  QStringLiteral("Xml document read error\r\n") + c.reason);
+        EXPECT_EQ(parser_.Root()->Name(), QStringLiteral("kept"));
+        WriteFile(Path("in.xml"), c.document);
+        EXPECT_EQ(ErrorOf([&] { parser_.LoadFromFile(Path("in.xml")); }),
+                  QStringLiteral("File read error %1.\r\n").arg(Path("in.xml")) + c.reason);
+    }
+    EXPECT_FALSE(listener.Connected());
+}
+
+TEST(XmlParser, RefusesEntityExpansionBeyondItsLimits) {
+    // Billion laughs: ten levels of ten references each.
+    QByteArray laughs = "<!DOCTYPE r [<!ENTITY e0 \"lol\">";
+    for (int i = 1; i < 10; ++i) {
+        laughs += "<!ENTITY e" + QByteArray::number(i) + " \"" +
+                  ("&e" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    }
+    laughs += "]>";
+    // Few references to a large entity in many attributes: libxml2 alone lets this grow to
+    // gigabytes.
+    const QByteArray wide = "<!DOCTYPE r [<!ENTITY a \"" + QByteArray(100000, 'x') + "\">]><r>" +
+                            QByteArray("<k a=\"&a;&a;&a;&a;&a;\"/>").repeated(20000) + "</r>";
+    const QString amplified = QStringLiteral("The entity expansion was refused: an entity refers "
+                                             "to itself or expands to too much text");
+    const QString grown = QStringLiteral("The entity expansion was refused: the entities add "
+                                         "more than 4 MB of text");
+    const struct {
+        QByteArray document;
+        QString reason;
+    } cases[] = {
+        {laughs + "<r>&e9;</r>", amplified},
+        {laughs + "<r a=\"&e9;\"/>", amplified},
+        {"<!DOCTYPE r [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><r>&a;</r>", amplified},
+        {"<!DOCTYPE r [<!ENTITY a \"" + QByteArray(100000, 'x') + "\">]><r>" +
+             QByteArray("&a;").repeated(1000) + "</r>",
+         grown},
+        {wide, grown},
+    };
+    for (const auto& c : cases) {
+        TXmlParser parser;
+        const QString message = ErrorOf([&] { parser.LoadFromString(c.document); });
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Xml document read error\r\n") + c.reason))
+            << message.toStdString();
+        EXPECT_EQ(parser.Root()->Name(), QStringLiteral("root"));
     }
 }
 
@@ -346,6 +456,10 @@ TEST(XmlParser, RefusesHugeAndDeeplyNestedDocuments) {
          QStringLiteral("The document is larger than 32 MB")},
         {QByteArray("<a>").repeated(100000), QStringLiteral("Excessive depth in document: 256")},
         {"<r>" + QByteArray("<a/>").repeated(1000001) + "</r>",
+         QStringLiteral("The document has more than 1000000 nodes")},
+        // Every reference after the first copies the entity's nodes.
+        {"<!DOCTYPE r [<!ENTITY a \"" + QByteArray("<a/>").repeated(1000) + "\">]><r>" +
+             QByteArray("&a;").repeated(2000) + "</r>",
          QStringLiteral("The document has more than 1000000 nodes")},
     };
     for (const Case& c : cases) {
