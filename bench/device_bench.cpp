@@ -51,8 +51,11 @@ BENCHMARK(BM_FrameDecode);
 class TSweep {
 public:
     TSweep() {
+        // A reported size of 0 stands for the whole address space.
         TSimState simState = TSimState::Default();
+        simState.ProgramInfo.MemSize = simState.LoaderInfo.MemSize = 0;
         simState.LayoutMemory = QByteArray(MemorySize, '\0');
+        simState.ProgramMemory = QByteArray(MemorySize, '\x4C');
         simulator =
             std::make_shared<TKeyboardSimulator>(std::make_shared<TManualSimClock>(), simState);
         // The mode switch is not what is measured.

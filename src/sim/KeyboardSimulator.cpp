@@ -1,6 +1,7 @@
 #include "sim/KeyboardSimulator.h"
 
 #include "sim/SimFrame.h"
+#include "support/Error.h"
 
 #include <QMutexLocker>
 #include <algorithm>
@@ -20,6 +21,10 @@ enum : uint8_t {
 constexpr int MaxAnswerData = 253;
 // The firmware buffers one block per write command.
 constexpr int MaxWriteData = TKeyboardSimulator::BlockSize;
+// Loaders from 2.6 check the key matrix for short circuits; major and minor count each on
+// their own, so 3.0 does not.
+constexpr uint8_t ShortingsMajor = 2;
+constexpr uint8_t ShortingsMinor = 6;
 
 bool IsBlank(const QByteArray& bytes) {
     const auto allOf = [&](char value) {
@@ -55,7 +60,12 @@ std::optional<QByteArray> TKeyboardSimulator::Exchange(const QByteArray& request
     QMutexLocker lock(&mutex_);
     ++requests_;
     clock_->SleepMs(latencyMs_);
-    if (!plugged_ || silent_ || clock_->NowMs() < silentUntil_) {
+    if (!plugged_)
+        MissedWhileUnplugged();
+    const bool silenced = silentAnswers_ > 0;
+    if (silenced)
+        --silentAnswers_;
+    if (!plugged_ || silent_ || silenced || clock_->NowMs() < silentUntil_) {
         clock_->SleepMs(noAnswerMs_);
         return std::nullopt;
     }
@@ -63,6 +73,8 @@ std::optional<QByteArray> TKeyboardSimulator::Exchange(const QByteArray& request
     QByteArray answer;
     const std::optional<QByteArray> payload = TSimFrame::ParseRequest(request);
     const uint8_t command = request.size() > 2 ? static_cast<uint8_t>(request[2]) : 0;
+    if (payload)
+        Record(*payload);
     if (errorAnswers_ > 0) {
         --errorAnswers_;
         answer = Error(command, errorCode_);
@@ -71,6 +83,7 @@ std::optional<QByteArray> TKeyboardSimulator::Exchange(const QByteArray& request
     } else {
         answer = Answer(*payload);
     }
+    answer = Misshape(answer);
     if (damagedAnswers_ > 0) {
         --damagedAnswers_;
         answer.back() = static_cast<char>(answer.back() ^ 0x5A);
@@ -100,18 +113,60 @@ QByteArray TKeyboardSimulator::Answer(const QByteArray& payload) {
             return Error(command, seBadParameter);
         melodies_.append(params);
         return TSimFrame::BuildAnswer(command, seNone);
-    case cmShortings: {
-        if (!params.isEmpty())
-            return Error(command, seBadParameter);
-        QByteArray bits;
-        bits.append(static_cast<char>(state_.ShortedRows & 0xFF));
-        bits.append(static_cast<char>(state_.ShortedRows >> 8));
-        bits.append(static_cast<char>(state_.ShortedColumns));
-        return TSimFrame::BuildAnswer(command, seNone, bits);
-    }
+    case cmShortings:
+        return ShortingsCommand(command, params);
     default:
         return Error(command, seUnsupported);
     }
+}
+
+void TKeyboardSimulator::Record(const QByteArray& payload) {
+    TSimRequest request{.Command = static_cast<uint8_t>(payload[0]),
+                        .Length = static_cast<int>(payload.size() - 1)};
+    if (request.Command == cmWriteMemory || request.Command == cmReadMemory) {
+        if (payload.size() >= 3)
+            request.Address = Word(payload, 1);
+        request.Length = request.Command == cmWriteMemory
+                             ? static_cast<int>(std::max<qsizetype>(payload.size() - 3, 0))
+                             : (payload.size() >= 4 ? static_cast<uint8_t>(payload[3]) : 0);
+    }
+    trace_.append(request);
+}
+
+// The answer-shape faults: a different data length, a mode report with unused bits set.
+QByteArray TKeyboardSimulator::Misshape(const QByteArray& answer) {
+    const auto command = static_cast<uint8_t>(answer[2]);
+    const auto error = static_cast<uint8_t>(answer[3]);
+    QByteArray data = answer.mid(4, answer.size() - 5);
+    const QByteArray original = data;
+    if (command == cmMode && data.size() == 1 && noisyModeAnswers_ > 0) {
+        --noisyModeAnswers_;
+        data[0] = static_cast<char>(data[0] | UnusedModeBits);
+    }
+    if (resizedAnswers_ > 0) {
+        --resizedAnswers_;
+        if (answerSizeDelta_ < 0)
+            data.chop(std::min<qsizetype>(-answerSizeDelta_, data.size()));
+        else
+            data.append(QByteArray(
+                std::min<qsizetype>(answerSizeDelta_, MaxAnswerData - data.size()), '\xEE'));
+    }
+    return data == original ? answer : TSimFrame::BuildAnswer(command, error, data);
+}
+
+QByteArray TKeyboardSimulator::ShortingsCommand(uint8_t command, const QByteArray& params) const {
+    // The program has no such command, nor do loaders before 2.6.
+    const TSimDeviceInfo& loader = state_.LoaderInfo;
+    if (appMode_ != smLoader || loader.MajorVersion < ShortingsMajor ||
+        loader.MinorVersion < ShortingsMinor)
+        return Error(command, seUnsupported);
+    if (!params.isEmpty())
+        return Error(command, seBadParameter);
+    QByteArray bits;
+    bits.append(static_cast<char>(state_.ShortedRows & 0xFF));
+    bits.append(static_cast<char>(state_.ShortedRows >> 8));
+    bits.append(static_cast<char>(state_.ShortedColumns));
+    return TSimFrame::BuildAnswer(command, seNone, bits);
 }
 
 QByteArray TKeyboardSimulator::ModeCommand(uint8_t command, const QByteArray& params) {
@@ -122,6 +177,10 @@ QByteArray TKeyboardSimulator::ModeCommand(uint8_t command, const QByteArray& pa
     if (params.size() > 1 || (mode & ~(LoaderBit | ProgramMemoryBit)) != 0)
         return Error(command, seBadParameter);
 
+    if (ignoredModeCommands_ > 0) {
+        --ignoredModeCommands_;
+        return TSimFrame::BuildAnswer(command, seNone);
+    }
     const TSimAppMode wanted = (mode & LoaderBit) ? smLoader : smProgram;
     const TSimDataMode dataMode = (mode & ProgramMemoryBit) ? sdProgram : sdData;
     // The loader cannot start a damaged program: it accepts the command and stays.
@@ -146,8 +205,12 @@ QByteArray TKeyboardSimulator::ReadCommand(uint8_t command, const QByteArray& pa
 QByteArray TKeyboardSimulator::WriteCommand(uint8_t command, const QByteArray& params) {
     if (params.size() < 3 || params.size() - 2 > MaxWriteData)
         return Error(command, seBadParameter);
-    // The firmware writes whole blocks: the host's page addresses 256*i + 1 land on 256*i.
-    const int address = Word(params, 0) / BlockSize * BlockSize;
+    // The firmware writes whole blocks and takes the block's first two addresses for it (the
+    // host's page addresses are 256*i + 1); any other address is refused.
+    const int requested = Word(params, 0);
+    if (requested % BlockSize > 1)
+        return Error(command, seBadParameter);
+    const int address = requested / BlockSize * BlockSize;
     const QByteArray data = params.mid(2);
     QByteArray& memory = SelectedMemory();
     if (address + data.size() > memory.size())
@@ -170,10 +233,12 @@ void TKeyboardSimulator::Restart(TSimAppMode mode, TSimDataMode dataMode) {
     appMode_ = mode;
     dataMode_ = dataMode;
     silentUntil_ = clock_->NowMs() + restartMs_;
+    ++boots_;
 }
 
 bool TKeyboardSimulator::ProgramValidLocked() const {
-    return !IsBlank(state_.ProgramMemory);
+    // Like the layout: a program whose first block is blank was never written whole.
+    return !IsBlank(state_.ProgramMemory.left(BlockSize));
 }
 
 bool TKeyboardSimulator::LayoutValidLocked() const {
@@ -205,11 +270,14 @@ TSimState TKeyboardSimulator::State() const {
 }
 
 void TKeyboardSimulator::SetState(const TSimState& state) {
+    if (const std::optional<QString> fault = state.SizeFault())
+        throw EError(QStringLiteral("Invalid keyboard simulator state: %1").arg(*fault));
     QMutexLocker lock(&mutex_);
     state_ = state;
     appMode_ = ProgramValidLocked() ? smProgram : smLoader;
     dataMode_ = sdData;
     silentUntil_ = 0;
+    ++boots_;
 }
 
 void TKeyboardSimulator::SaveState(const QString& fileName) const {
@@ -260,9 +328,24 @@ QList<QByteArray> TKeyboardSimulator::Melodies() const {
     return melodies_;
 }
 
+int TKeyboardSimulator::Boots() const {
+    QMutexLocker lock(&mutex_);
+    return boots_;
+}
+
 int TKeyboardSimulator::RequestCount() const {
     QMutexLocker lock(&mutex_);
     return requests_;
+}
+
+QList<TSimRequest> TKeyboardSimulator::Trace() const {
+    QMutexLocker lock(&mutex_);
+    return trace_;
+}
+
+void TKeyboardSimulator::ClearTrace() {
+    QMutexLocker lock(&mutex_);
+    trace_.clear();
 }
 
 void TKeyboardSimulator::DamageChecksums(int answers) {
@@ -281,13 +364,59 @@ void TKeyboardSimulator::SetSilent(bool silent) {
     silent_ = silent;
 }
 
+void TKeyboardSimulator::IgnoreModeCommands(int commands) {
+    QMutexLocker lock(&mutex_);
+    ignoredModeCommands_ = commands;
+}
+
+void TKeyboardSimulator::ResizeAnswers(int delta, int answers) {
+    QMutexLocker lock(&mutex_);
+    answerSizeDelta_ = delta;
+    resizedAnswers_ = answers;
+}
+
+void TKeyboardSimulator::SetUnusedModeBits(int answers) {
+    QMutexLocker lock(&mutex_);
+    noisyModeAnswers_ = answers;
+}
+
+void TKeyboardSimulator::SilenceAnswers(int exchanges) {
+    QMutexLocker lock(&mutex_);
+    silentAnswers_ = exchanges;
+}
+
 void TKeyboardSimulator::Unplug() {
     QMutexLocker lock(&mutex_);
     plugged_ = false;
+    unpluggedAttempts_ = 0;
+}
+
+void TKeyboardSimulator::UnplugFor(int attempts) {
+    QMutexLocker lock(&mutex_);
+    plugged_ = false;
+    unpluggedAttempts_ = attempts;
+    if (attempts <= 0)
+        PlugInLocked();
+}
+
+bool TKeyboardSimulator::TryReach() {
+    QMutexLocker lock(&mutex_);
+    if (!plugged_)
+        MissedWhileUnplugged();
+    return plugged_;
+}
+
+void TKeyboardSimulator::MissedWhileUnplugged() {
+    if (unpluggedAttempts_ > 0 && --unpluggedAttempts_ == 0)
+        PlugInLocked();
 }
 
 void TKeyboardSimulator::PlugIn() {
     QMutexLocker lock(&mutex_);
+    PlugInLocked();
+}
+
+void TKeyboardSimulator::PlugInLocked() {
     if (plugged_)
         return;
     plugged_ = true;

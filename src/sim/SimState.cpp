@@ -130,6 +130,8 @@ public:
         state.ShortedRows =
             static_cast<uint16_t>(Integer(root, QStringLiteral("ShortedRows"), 65535));
         state.ShortedColumns = Byte(root, QStringLiteral("ShortedColumns"));
+        if (const std::optional<QString> fault = state.SizeFault())
+            Fail(*fault);
         return state;
     }
 
@@ -165,17 +167,36 @@ TSimState TSimState::Default() {
                          .Track2 = true,
                          .Track3 = false,
                          .PosCount = 6,
-                         .KeyCount = 120};
+                         .KeyCount = std::nullopt};
     state.LoaderInfo = state.ProgramInfo;
-    state.LoaderInfo.MajorVersion = 1;
-    state.LoaderInfo.MinorVersion = 2;
-    state.LoaderInfo.KeyCount.reset();
+    state.LoaderInfo.MajorVersion = 2;
+    state.LoaderInfo.MinorVersion = 6;
+    state.LoaderInfo.KeyCount = 120;
     state.LayoutMemory = QByteArray(16384, '\0');
-    // Any content that is not blank counts as a program.
-    state.ProgramMemory = QByteArray(32768, '\0');
+    // A first block that is not blank counts as a program.
+    state.ProgramMemory = QByteArray(16384, '\0');
     const QByteArray banner("Tastix simulated keyboard program 3.0");
     state.ProgramMemory.replace(0, banner.size(), banner);
     return state;
+}
+
+std::optional<QString> TSimState::SizeFault() const {
+    if (ProgramInfo.MemSize != LoaderInfo.MemSize)
+        return QStringLiteral("the program reports %1 bytes of memory, the loader %2")
+            .arg(MemoryBytes(ProgramInfo.MemSize))
+            .arg(MemoryBytes(LoaderInfo.MemSize));
+    const qsizetype size = MemoryBytes(ProgramInfo.MemSize);
+    const auto check = [&](const QByteArray& memory, const char* name) -> std::optional<QString> {
+        if (memory.size() == size)
+            return std::nullopt;
+        return QStringLiteral("the %1 memory holds %2 bytes, the keyboard reports %3")
+            .arg(QLatin1String(name))
+            .arg(memory.size())
+            .arg(size);
+    };
+    if (const auto fault = check(LayoutMemory, "layout"))
+        return fault;
+    return check(ProgramMemory, "program");
 }
 
 void TSimStateFile::Save(const TSimState& state, const QString& fileName) {

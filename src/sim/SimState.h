@@ -27,7 +27,9 @@ struct TSimDeviceInfo {
 };
 
 // Everything a keyboard keeps across power cycles: its two device information records, its
-// two memories and its wiring faults. Memory sizes are the sizes of the byte arrays.
+// two memories and its wiring faults. Both records report the same memory size and both
+// memories have that size; a size of 0 stands for the whole 64 KiB address space (the 16-bit
+// field wraps).
 struct TSimState {
     static constexpr qsizetype MaxMemorySize = 65536;
 
@@ -40,8 +42,16 @@ struct TSimState {
     uint8_t ShortedColumns = 0;
 
     // A typical keyboard: program 3.0 with an empty layout memory of 16 KiB, model 3 with
-    // four layers, six key lock positions and a two-track reader.
+    // four layers, six key lock positions and a two-track reader; its loader 2.6 reports the
+    // key count, 120, and checks the key matrix for short circuits.
     static TSimState Default();
+
+    // The memory size in bytes that a reported size stands for.
+    static qsizetype MemoryBytes(uint16_t memSize) {
+        return memSize == 0 ? MaxMemorySize : memSize;
+    }
+    // Why the sizes disagree, if they do.
+    std::optional<QString> SizeFault() const;
 
     bool operator==(const TSimState&) const = default;
 };

@@ -12,7 +12,7 @@ const QString NotConnectedLine = QStringLiteral("[ERROR] SetMode error: Keyboard
 
 TEST_F(SimDriverTest, DamagedAnswersAreRetriedUpToTheLimit) {
     simulator_->DamageChecksums(2);
-    EXPECT_EQ(RequestsDuring([&] { EXPECT_EQ(driver_.GetDeviceInfo().KeyCount, 120); }), 3);
+    EXPECT_EQ(RequestsDuring([&] { EXPECT_EQ(driver_.GetDeviceInfo().Model, 3); }), 3);
     EXPECT_EQ(LogCount(FrameErrorLine), 2);
 
     logLines_.clear();
@@ -70,12 +70,13 @@ TEST_F(SimDriverTest, SwitchToLoaderWaitsForRestart) {
     EXPECT_EQ(simulator_->AppMode(), smLoader);
 
     // program info and loader info are each read in their own application
-    EXPECT_EQ(driver_.GetDeviceInfo().VersionText, QStringLiteral("1.2"));
-    EXPECT_EQ(driver_.GetDeviceInfo().KeyCount, 0);
+    EXPECT_EQ(driver_.GetDeviceInfo().VersionText, QStringLiteral("2.6"));
+    EXPECT_EQ(driver_.GetDeviceInfo().KeyCount, 120);
     EXPECT_EQ(driver_.GetProgramInfo().VersionText, QStringLiteral("3.0"));
     EXPECT_EQ(driver_.GetProgramVersion(), 0x0300);
+    EXPECT_EQ(driver_.GetDeviceInfo().KeyCount, 0);
     EXPECT_EQ(driver_.GetModel(), 3);
-    EXPECT_EQ(driver_.GetLoaderInfo().Version, 0x0102);
+    EXPECT_EQ(driver_.GetLoaderInfo().Version, 0x0206);
 }
 
 TEST_F(SimDriverTest, DataModeSwitchDoesNotRestart) {
@@ -113,6 +114,41 @@ TEST_F(SimDriverTest, SilenceDuringRestartCostsOneAttempt) {
     driver_.SetMode(amLoader, dmData);
     EXPECT_EQ(simulator_->AppMode(), smLoader);
     EXPECT_EQ(LogCount(NotConnectedLine), 1);
+}
+
+TEST_F(SimDriverTest, KeyboardThatStaysInItsModeTimesOut) {
+    simulator_->IgnoreModeCommands(3);
+    const int64_t start = clock_->NowMs();
+    EXPECT_EQ(ErrorOf([&] { driver_.SetMode(amLoader, dmData); }),
+              QStringLiteral("Timeout setting keyboard mode"));
+    // Three attempts, each the switch delay and a little more than the mode time-out.
+    EXPECT_GE(clock_->NowMs() - start, 3 * (500 + 3000));
+    EXPECT_EQ(simulator_->AppMode(), smProgram);
+}
+
+TEST_F(SimDriverTest, UnusedModeBitsAreIgnored) {
+    simulator_->SetUnusedModeBits(100);
+    driver_.SetMode(amLoader, dmProgram);
+    const TKeyboardMode mode = driver_.ReadMode();
+    EXPECT_EQ(mode.Value, 0xDF);
+    EXPECT_EQ(mode.AppMode, amLoader);
+    EXPECT_EQ(mode.DataMode, dmProgram);
+    EXPECT_TRUE(mode.ProgramValid);
+}
+
+TEST_F(SimDriverTest, AnswersOfTheWrongLength) {
+    simulator_->ResizeAnswers(-1, 1);
+    EXPECT_EQ(ErrorOf([&] { driver_.GetDeviceInfo(); }), QStringLiteral("Invalid frame length"));
+    // A ninth byte from a program that reports no key count is taken for one.
+    simulator_->ResizeAnswers(1, 1);
+    EXPECT_EQ(driver_.GetDeviceInfo().KeyCount, 0xEE);
+    driver_.SetMode(amLoader, dmData);
+    simulator_->ResizeAnswers(1, 1);
+    EXPECT_EQ(driver_.ReadMemory(0, 128), QByteArray(128, '\0'));
+    simulator_->ResizeAnswers(-1, 1);
+    EXPECT_EQ(
+        ErrorOf([&] { driver_.ReadMemory(0, 128); }),
+        QStringLiteral("Invalid data size received.\r\nRequested size: 128, received size: 127"));
 }
 
 TEST_F(SimDriverTest, TrySetProgramModeReportsOnlyAnAlreadyRunningProgram) {
@@ -262,8 +298,11 @@ INSTANTIATE_TEST_SUITE_P(Programs, SimDriverVersions,
 class SimDriverFullMemory : public SimDriverTest {
 protected:
     static TSimState FullMemory() {
+        // A reported size of 0: the whole 64 KiB address space.
         TSimState state = TSimState::Default();
+        state.ProgramInfo.MemSize = state.LoaderInfo.MemSize = 0;
         state.LayoutMemory = QByteArray(65536, '\0');
+        state.ProgramMemory = QByteArray(65536, '\x4C');
         return state;
     }
     SimDriverFullMemory() : SimDriverTest(FullMemory()) {}

@@ -9,10 +9,11 @@ using KeyboardSimulator = SimFixture;
 // Answer frames written out byte by byte: STX, LEN = 2 + data, command, error, data, XOR of
 // all bytes after STX.
 TEST_F(KeyboardSimulator, AnswersEachCommandWithTheFrameLayout) {
-    // Program 3.0, 16384 bytes, model 3, 4 layers, tracks 1 and 2, 6 positions, 120 keys.
-    EXPECT_EQ(Send(Bytes({0x02, 0x01, 0x9E, 0x9F})),
-              Bytes({0x02, 0x0B, 0x9E, 0x00, 0x03, 0x00, 0x00, 0x40, 0x03, 0x04, 0x03, 0x06, 0x78,
-                     0xAC}));
+    // Program 3.0, 16384 bytes, model 3, 4 layers, tracks 1 and 2, 6 positions; the program
+    // does not report the key count.
+    EXPECT_EQ(
+        Send(Bytes({0x02, 0x01, 0x9E, 0x9F})),
+        Bytes({0x02, 0x0A, 0x9E, 0x00, 0x03, 0x00, 0x00, 0x40, 0x03, 0x04, 0x03, 0x06, 0xD5}));
     // Mode query: program valid, program running, layout data, no layout.
     EXPECT_EQ(Send(Bytes({0x02, 0x01, 0x9F, 0x9E})), Bytes({0x02, 0x03, 0x9F, 0x00, 0x01, 0x9D}));
     // One note: pitch 0x3C, interval 0x10, volume 0x64.
@@ -28,6 +29,7 @@ TEST_F(KeyboardSimulator, ReportsShortedRowsAndColumns) {
     state.ShortedRows = 0x0102;  // rows 2 and 9
     state.ShortedColumns = 0x80; // column 8
     sim.SetState(state);
+    EnterLoader();
     EXPECT_EQ(Send(Bytes({0x02, 0x01, 0xA1, 0xA0})),
               Bytes({0x02, 0x05, 0xA1, 0x00, 0x02, 0x01, 0x80, 0x27}));
 }
@@ -37,10 +39,10 @@ TEST_F(KeyboardSimulator, LoaderAnswersWithItsOwnInformation) {
     EXPECT_EQ(Send(Bytes({0x02, 0x02, 0x9F, 0x02, 0x9F})), Bytes({0x02, 0x02, 0x9F, 0x00, 0x9D}));
     clock->Advance(TKeyboardSimulator::DefaultRestartMs);
     EXPECT_EQ(Send(Bytes({0x02, 0x01, 0x9F, 0x9E})), Bytes({0x02, 0x03, 0x9F, 0x00, 0x03, 0x9F}));
-    // Loader 1.2 reports no key count: eight data bytes.
-    EXPECT_EQ(
-        Send(Bytes({0x02, 0x01, 0x9E, 0x9F})),
-        Bytes({0x02, 0x0A, 0x9E, 0x00, 0x01, 0x02, 0x00, 0x40, 0x03, 0x04, 0x03, 0x06, 0xD5}));
+    // Loader 2.6 reports the key count, 120: nine data bytes.
+    EXPECT_EQ(Send(Bytes({0x02, 0x01, 0x9E, 0x9F})),
+              Bytes({0x02, 0x0B, 0x9E, 0x00, 0x02, 0x06, 0x00, 0x40, 0x03, 0x04, 0x03, 0x06, 0x78,
+                     0xAB}));
 }
 
 TEST_F(KeyboardSimulator, WritesBlocksAtTheAddressRoundedDownAndReadsByteAddressed) {
@@ -93,6 +95,8 @@ TEST_F(KeyboardSimulator, AnswersBadParametersWithError4) {
         {"write without data", RequestFor(Bytes({0x9C, 0x00, 0x00}))},
         {"write larger than a block", RequestFor(Bytes({0x9C, 0x00, 0x00}) + QByteArray(129, 'x'))},
         {"write past the memory end", RequestFor(Bytes({0x9C, 0x80, 0x40, 0x00}))},
+        {"write at offset 2 of a block", RequestFor(Bytes({0x9C, 0x02, 0x01, 0x00}))},
+        {"write at the last byte of a block", RequestFor(Bytes({0x9C, 0x7F, 0x00, 0x00}))},
         {"notes not in triples", RequestFor(Bytes({0xA0, 0x3C, 0x10}))},
         {"notes cut within a triple", RequestFor(Bytes({0xA0}) + QByteArray(254, 'n'))},
         {"shortings with a parameter", RequestFor(Bytes({0xA1, 0x00}))},
@@ -153,9 +157,9 @@ TEST_F(KeyboardSimulator, ChangingTheApplicationRestartsTheKeyboard) {
 
 TEST_F(KeyboardSimulator, StaysInTheLoaderWithoutAValidProgram) {
     EnterLoader(0x12);
-    // Erase the program: every block zero.
-    for (int address = 0; address < 32768; address += 128)
-        Send(RequestFor(Bytes({0x9C, address & 0xFF, address >> 8}) + QByteArray(128, '\0')));
+    // A blank first block is a program that was never written whole, whatever follows it.
+    Send(RequestFor(Bytes({0x9C, 0x80, 0x00}) + QByteArray(128, '\x4C')));
+    Send(RequestFor(Bytes({0x9C, 0x00, 0x00}) + QByteArray(128, '\0')));
     EXPECT_FALSE(sim.ProgramValid());
     EXPECT_EQ(sim.ModeByte(), 0x12);
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -31,11 +32,11 @@ protected:
 
 TEST_F(SimState, ALaterSessionReadsBackWhatAnEarlierOneWrote) {
     TSimState state = sim.State();
-    state.ProgramInfo.KeyCount.reset();
+    state.ProgramInfo.KeyCount = 99;
     state.LoaderInfo.Track3 = true;
     state.ShortedRows = 0x8001;
     state.ShortedColumns = 0x10;
-    state.ProgramMemory = QByteArray(1000, '\x7E');
+    state.ProgramMemory.fill('\x7E');
     sim.SetState(state);
     EnterLoader();
     Send(RequestFor(Bytes({0x9C, 0x01, 0x01, 0xAA, 0xBB})));
@@ -55,7 +56,7 @@ TEST_F(SimState, ALaterSessionReadsBackWhatAnEarlierOneWrote) {
 TEST_F(SimState, SavingReplacesTheFileWhole) {
     sim.SaveState(path);
     TSimState state = sim.State();
-    state.LayoutMemory = QByteArray(128, '\x01');
+    state.LayoutMemory.replace(0, 128, QByteArray(128, '\x01'));
     sim.SetState(state);
     sim.SaveState(path);
     EXPECT_EQ(TSimStateFile::Load(path).LayoutMemory, state.LayoutMemory);
@@ -129,6 +130,43 @@ TEST_F(SimState, RefusesMemoriesOfImpossibleSizes) {
             LoadError().contains(QLatin1String("\"ProgramMemory\" must hold 1 to 65536 bytes")))
             << size;
     }
+}
+
+TEST_F(SimState, SizesThatDisagreeAreRefused) {
+    const struct {
+        const char* what;
+        std::function<void(TSimState&)> edit;
+        const char* reason;
+    } cases[] = {
+        {"loader reports another size", [](TSimState& s) { s.LoaderInfo.MemSize = 8192; },
+         "the program reports 16384 bytes of memory, the loader 8192"},
+        {"layout memory too small", [](TSimState& s) { s.LayoutMemory.chop(1); },
+         "the layout memory holds 16383 bytes, the keyboard reports 16384"},
+        {"program memory too large", [](TSimState& s) { s.ProgramMemory.append('x'); },
+         "the program memory holds 16385 bytes, the keyboard reports 16384"},
+    };
+    for (const auto& c : cases) {
+        TSimState state = TSimState::Default();
+        c.edit(state);
+        TSimStateFile::Save(state, path);
+        const QString message = LoadError();
+        EXPECT_TRUE(message.endsWith(QLatin1String(c.reason))) << message.toStdString();
+        try {
+            sim.SetState(state);
+            ADD_FAILURE() << c.what << ": taken";
+        } catch (const EError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Invalid keyboard simulator state: %1")
+                                       .arg(QLatin1String(c.reason)));
+        }
+    }
+}
+
+TEST_F(SimState, ReportedSizeZeroIsTheWholeAddressSpace) {
+    TSimState state = TSimState::Default();
+    state.ProgramInfo.MemSize = state.LoaderInfo.MemSize = 0;
+    state.LayoutMemory = state.ProgramMemory = QByteArray(65536, '\x01');
+    TSimStateFile::Save(state, path);
+    EXPECT_EQ(TSimStateFile::Load(path), state);
 }
 
 } // namespace

@@ -1,0 +1,108 @@
+// The firmware's rules that the program's device operations must meet exactly.
+#include "SimTestSupport.h"
+#include "sim/KeyboardSimulator.h"
+
+namespace {
+
+using SimFirmwareRules = SimFixture;
+
+QByteArray WriteRequest(int address, const QByteArray& data) {
+    return RequestFor(Bytes({0x9C, address & 0xFF, address >> 8}) + data);
+}
+
+uint8_t ErrorByte(const QByteArray& answer) {
+    return answer.size() > 3 ? static_cast<uint8_t>(answer[3]) : 0xFF;
+}
+
+TEST_F(SimFirmwareRules, TracesTheRequestsItTook) {
+    EnterLoader();
+    sim.ClearTrace();
+    // A host's page write at 256 * 2 + 1 in two halves, a block read, a mode query.
+    Send(WriteRequest(513, QByteArray(128, 'a')));
+    Send(WriteRequest(641, QByteArray(128, 'b')));
+    Send(RequestFor(Bytes({0x9D, 0x00, 0x02, 0x80})));
+    Send(RequestFor(Bytes({0x9F})));
+    // A damaged request was never read; a request during a restart never arrived.
+    Send(Bytes({0x02, 0x01, 0x9E, 0x00}));
+    Send(RequestFor(Bytes({0x9F, 0x00})));
+    sim.Exchange(RequestFor(Bytes({0x9F})));
+    const QList<TSimRequest> expected{
+        {0x9C, 513, 128}, {0x9C, 641, 128}, {0x9D, 512, 128}, {0x9F, 0, 0}, {0x9F, 0, 1}};
+    EXPECT_EQ(sim.Trace(), expected);
+    EXPECT_EQ(sim.State().LayoutMemory.mid(512, 256), QByteArray(128, 'a') + QByteArray(128, 'b'));
+}
+
+TEST_F(SimFirmwareRules, WritesTakeOnlyTheFirstTwoAddressesOfABlock) {
+    EnterLoader();
+    for (int offset = 0; offset < 128; ++offset) {
+        const uint8_t error = ErrorByte(Send(WriteRequest(1024 + offset, Bytes({offset}))));
+        EXPECT_EQ(error, offset <= 1 ? 0 : 4) << offset;
+    }
+    EXPECT_EQ(sim.State().LayoutMemory.at(1024), '\x01');
+    EXPECT_EQ(sim.State().LayoutMemory.mid(1025, 127), QByteArray(127, '\0'));
+}
+
+TEST_F(SimFirmwareRules, WritesStopAtTheReportedSize) {
+    EnterLoader(0x12);
+    EXPECT_EQ(ErrorByte(Send(WriteRequest(16384 - 128, QByteArray(128, 'p')))), 0);
+    EXPECT_EQ(ErrorByte(Send(WriteRequest(16384 - 127, QByteArray(128, 'p')))), 0);
+    EXPECT_EQ(ErrorByte(Send(WriteRequest(16384, Bytes({1})))), 4);
+    EXPECT_EQ(ErrorByte(Send(WriteRequest(16384 + 1, Bytes({1})))), 4);
+    EXPECT_EQ(sim.State().ProgramMemory.size(), 16384);
+}
+
+TEST(SimShortings, OnlyALoaderThatCanCheckAnswers) {
+    const struct {
+        uint8_t major, minor;
+        bool inLoader;
+        uint8_t error;
+    } cases[] = {
+        {2, 6, true, 0}, {2, 9, true, 0}, {3, 7, true, 0},  {2, 5, true, 8},
+        {1, 9, true, 8}, {3, 0, true, 8}, {2, 6, false, 8},
+    };
+    for (const auto& c : cases) {
+        TSimState state = TSimState::Default();
+        state.LoaderInfo.MajorVersion = c.major;
+        state.LoaderInfo.MinorVersion = c.minor;
+        auto clock = std::make_shared<TManualSimClock>();
+        TKeyboardSimulator sim(clock, state);
+        if (c.inLoader) {
+            sim.Exchange(RequestFor(Bytes({0x9F, 0x02})));
+            clock->Advance(TKeyboardSimulator::DefaultRestartMs);
+        }
+        const QByteArray answer = sim.Exchange(RequestFor(Bytes({0xA1}))).value_or(QByteArray());
+        EXPECT_EQ(ErrorByte(answer), c.error)
+            << int(c.major) << "." << int(c.minor) << " " << (c.inLoader ? "loader" : "program");
+        EXPECT_EQ(answer.size(), c.error ? 5 : 8);
+    }
+}
+
+TEST_F(SimFirmwareRules, FirmwareWriteInterruptedBeforeItsFirstPageLeavesNoProgram) {
+    EnterLoader(0x12);
+    // The host writes the first page as zeros first and its content last; it stops before.
+    Send(WriteRequest(1, QByteArray(128, '\0')));
+    Send(WriteRequest(129, QByteArray(128, '\0')));
+    Send(WriteRequest(257, QByteArray(128, '\x4C')));
+    EXPECT_FALSE(sim.ProgramValid());
+    EXPECT_EQ(sim.ModeByte() & TKeyboardSimulator::ProgramValidBit, 0);
+    // The loader takes the command to start the program and stays.
+    EXPECT_EQ(ErrorByte(Send(RequestFor(Bytes({0x9F, 0x00})))), 0);
+    EXPECT_FALSE(sim.Restarting());
+    EXPECT_EQ(sim.AppMode(), smLoader);
+    // After a power cycle too.
+    sim.Unplug();
+    sim.PlugIn();
+    EXPECT_EQ(sim.AppMode(), smLoader);
+}
+
+TEST(SimDefaults, LoaderReportsTheKeyCountAndMemoriesMatchTheReportedSize) {
+    const TSimState state = TSimState::Default();
+    EXPECT_EQ(state.LoaderInfo.KeyCount, std::optional<uint8_t>(120));
+    EXPECT_FALSE(state.ProgramInfo.KeyCount.has_value());
+    EXPECT_EQ(state.LayoutMemory.size(), state.ProgramInfo.MemSize);
+    EXPECT_EQ(state.ProgramMemory.size(), state.LoaderInfo.MemSize);
+    EXPECT_EQ(state.SizeFault(), std::nullopt);
+    EXPECT_TRUE(TKeyboardSimulator(std::make_shared<TManualSimClock>()).ProgramValid());
+}
+
+} // namespace
