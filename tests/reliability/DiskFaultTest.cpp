@@ -1,8 +1,8 @@
 // Writers on a full disk and in a read-only folder: each gives a clear error naming the
 // file and the reason, and leaves the old file and the folder as they were; the log never
 // stops the program. The disk is a small tmpfs the test mounts, so these tests need root.
+#include "FaultyDisk.h"
 #include "ReliabilityFixture.h"
-#include "SmallDisk.h"
 #include "sim/KeyboardSimulator.h"
 #include "support/AppSettings.h"
 #include "support/Error.h"
@@ -10,70 +10,21 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cstring>
 #include <memory>
 
 namespace {
 
-enum class TFault { FullDisk, ReadOnlyFolder };
-
-std::string FaultName(const testing::TestParamInfo<TFault>& info) {
-    return info.param == TFault::FullDisk ? "FullDisk" : "ReadOnlyFolder";
-}
-
 class DiskFaultTest : public ReliabilityTest, public testing::WithParamInterface<TFault> {
 protected:
     void SetUp() override {
-        disk_ = std::make_unique<TSmallDisk>(Path(QStringLiteral("disk")), 512);
+        disk_ = std::make_unique<TFaultyDisk>(Path(QStringLiteral("disk")), GetParam());
         ASSERT_TRUE(disk_->Error().isEmpty()) << disk_->Error().toStdString();
     }
 
-    TSmallDisk& Disk() { return *disk_; }
-
-    // Breaks the disk and notes what is on it, which no failed write may change.
-    void Break() {
-        if (GetParam() == TFault::FullDisk)
-            Disk().Fill();
-        else
-            Disk().SetReadOnly(true);
-        before_.clear();
-        for (const QString& name : FolderEntries(Disk().Folder()))
-            before_.append({name, ReadBytes(Disk().Path(name))});
-    }
-
-    void Repair() {
-        if (GetParam() == TFault::FullDisk)
-            Disk().Free();
-        else
-            Disk().SetReadOnly(false);
-    }
-
-    // The system's own words for the fault; an existing file in a read-only folder is
-    // refused before any writing, in Qt's words.
-    static bool NamesTheReason(const QString& message) {
-        if (GetParam() == TFault::FullDisk)
-            return message.contains(QString::fromLocal8Bit(strerror(ENOSPC)));
-        return message.contains(QString::fromLocal8Bit(strerror(EROFS))) ||
-               message.contains(QStringLiteral(" is not writable"));
-    }
-
-    void ExpectDiskUnchanged() {
-        QList<std::pair<QString, QByteArray>> after;
-        for (const QString& name : FolderEntries(Disk().Folder()))
-            after.append({name, ReadBytes(Disk().Path(name))});
-        EXPECT_TRUE(after == before_)
-            << "the disk holds "
-            << FolderEntries(Disk().Folder()).join(QStringLiteral(", ")).toStdString();
-    }
-
-    void ExpectClearMessage(const QString& message, const QString& fileName) {
-        EXPECT_TRUE(message.contains(fileName)) << message.toStdString();
-        EXPECT_TRUE(NamesTheReason(message)) << message.toStdString();
-    }
+    TFaultyDisk& Disk() { return *disk_; }
 
 private:
-    std::unique_ptr<TSmallDisk> disk_;
-    QList<std::pair<QString, QByteArray>> before_;
+    std::unique_ptr<TFaultyDisk> disk_;
 };
 
 // A large file meets the fault while it is written, a small one only when it is committed.
@@ -96,14 +47,14 @@ TEST_P(DiskFaultTest, LayoutSaveKeepsTheOldFile) {
                               .ExitCode,
                           0);
             }
-            Break();
+            Disk().Break();
             QString err;
             const TChildResult result =
                 RunCli({QStringLiteral("convert"), source, target}, nullptr, &err);
             EXPECT_EQ(result.ExitCode, 2);
-            ExpectClearMessage(err, target);
-            ExpectDiskUnchanged();
-            Repair();
+            Disk().ExpectClearMessage(err, target);
+            Disk().ExpectUnchanged();
+            Disk().Repair();
         }
     }
 }
@@ -116,7 +67,7 @@ TEST_P(DiskFaultTest, SettingsSaveKeepsTheOldFile) {
     TAppSettings settings(fileName, log);
     settings.SetDeviceName(QStringLiteral("before"));
     ASSERT_TRUE(settings.SaveSettings());
-    Break();
+    Disk().Break();
     settings.SetDeviceName(QStringLiteral("after"));
     settings.SetMru({{QStringLiteral("/home/user/layout.xml"), 1}});
     errors.clear();
@@ -124,8 +75,8 @@ TEST_P(DiskFaultTest, SettingsSaveKeepsTheOldFile) {
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("[ERROR] TAppSettings.SaveSettings: ")))
         << errors[0].toStdString();
-    ExpectClearMessage(errors[0], fileName);
-    ExpectDiskUnchanged();
+    Disk().ExpectClearMessage(errors[0], fileName);
+    Disk().ExpectUnchanged();
     EXPECT_EQ(FolderEntries(Path(QStringLiteral("tmp"))), QStringList());
 }
 
@@ -136,15 +87,15 @@ TEST_P(DiskFaultTest, SimulatorStateSaveKeepsTheOldFile) {
     TSimState state = simulator.State();
     state.LayoutMemory.fill('\x77');
     simulator.SetState(state);
-    Break();
+    Disk().Break();
     QString message;
     try {
         simulator.SaveState(fileName);
     } catch (const EError& e) {
         message = e.Message();
     }
-    ExpectClearMessage(message, fileName);
-    ExpectDiskUnchanged();
+    Disk().ExpectClearMessage(message, fileName);
+    Disk().ExpectUnchanged();
 }
 
 // The log drops what it cannot write and takes up writing once the disk takes lines again.
@@ -156,10 +107,10 @@ TEST_P(DiskFaultTest, LogDropsLinesAndRecovers) {
     // A folder with a file open for writing cannot become read-only: the log opens again.
     if (GetParam() == TFault::ReadOnlyFolder)
         log.Close();
-    Break();
+    Disk().Break();
     for (int n = 0; n < 1000; ++n)
         log.Debug(QStringLiteral("while broken %1 ").arg(n) + QString(100, u'x'));
-    Repair();
+    Disk().Repair();
     log.Debug(QStringLiteral("after"));
     const QByteArray written = ReadBytes(fileName);
     EXPECT_TRUE(written.contains("[DEBUG] before\r\n"));
@@ -179,13 +130,14 @@ TEST_P(DiskFaultTest, LogNeverStopsTheProgram) {
     ASSERT_EQ(RunCli(arguments).ExitCode, 0);
     ASSERT_FALSE(FolderEntries(logDir).isEmpty());
     QFile::remove(target);
-    Break();
+    Disk().Break();
     QString err;
     EXPECT_EQ(RunCli(arguments, nullptr, &err).ExitCode, 0) << err.toStdString();
     EXPECT_TRUE(QFile::exists(target));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, DiskFaultTest,
-                         testing::Values(TFault::FullDisk, TFault::ReadOnlyFolder), FaultName);
+                         testing::Values(TFault::FullDisk, TFault::ReadOnlyFolder),
+                         [](const auto& info) { return FaultName(info.param); });
 
 } // namespace

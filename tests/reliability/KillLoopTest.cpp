@@ -97,7 +97,7 @@ protected:
             if (n < 2)
                 files.push_back(ReadBytes(targetPath));
         }
-        ASSERT_NE(files[0], files[1]);
+        ASSERT_TRUE(files[0] != files[1]);
         std::sort(seconds.begin(), seconds.end());
         const double runMs = seconds[seconds.size() / 2] * 1000;
 
@@ -143,7 +143,7 @@ protected:
         files[1] = ReadBytes(path);
         runOnce(QStringLiteral("0"));
         files[0] = ReadBytes(path);
-        ASSERT_NE(files[0], files[1]);
+        ASSERT_TRUE(files[0] != files[1]);
 
         TLoopStats stats;
         for (stats.runs = 0; stats.runs < kills; ++stats.runs) {

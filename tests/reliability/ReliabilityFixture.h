@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildProcess.h"
+#include "QtPrinters.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,16 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
 
 class TAppSettings;
 class TKeyboardManager;
 class TLogFile;
-
-// Test messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 QByteArray ReadBytes(const QString& fileName);
 void WriteBytes(const QString& fileName, const QByteArray& bytes);
