@@ -5,12 +5,17 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <ostream>
 #include <string>
 #include <utility>
 
 enum class TFault { FullDisk, ReadOnlyFolder };
 
 std::string FaultName(TFault fault);
+
+inline void PrintTo(TFault fault, std::ostream* out) {
+    *out << FaultName(fault);
+}
 
 // A small disk that the test breaks (fills up or makes read-only) and repairs; what it held
 // when it broke is what no failed write may change.

@@ -26,6 +26,14 @@ struct TLoopStats {
     int becameNew = 0; // the target held the whole new file (for the writers: variant 1)
     QStringList leftovers;
 
+    void Add(const TLoopStats& other) {
+        runs += other.runs;
+        killed += other.killed;
+        keptOld += other.keptOld;
+        becameNew += other.becameNew;
+        leftovers += other.leftovers;
+    }
+
     void Print(const char* what) const {
         std::cout << what << ": " << runs << " runs, " << killed << " killed, " << keptOld
                   << " kept the old file, " << becameNew << " got the new file, "
@@ -37,10 +45,8 @@ struct TLoopStats {
 
 class KillLoopTest : public ReliabilityTest {
 protected:
-    std::mt19937 random{std::random_device{}()};
-
     // Milliseconds in [from, to).
-    std::chrono::microseconds RandomDelay(double fromMs, double toMs) {
+    static std::chrono::microseconds RandomDelay(std::mt19937& random, double fromMs, double toMs) {
         return std::chrono::microseconds(
             std::llround(std::uniform_real_distribution<double>(fromMs, toMs)(random) * 1000));
     }
@@ -76,53 +82,80 @@ protected:
     }
 
     // tastix-cli convert of the largest layout over an existing file, killed at a random
-    // moment of its run.
+    // moment of its run; two workers on targets of their own share the runs.
     void ConvertLoop(const QString& extension, int runs) {
-        const QString out = MakeFolder(QStringLiteral("out"));
-        const QString target = QStringLiteral("target.") + extension;
-        const QString targetPath = QDir(out).filePath(target);
         const QStringList sources{Path(QStringLiteral("source0.") + extension),
                                   Path(QStringLiteral("source1.") + extension)};
         SaveLargest(0, sources[0]);
         SaveLargest(1, sources[1]);
+        const QString target = QStringLiteral("target.") + extension;
 
         // What each conversion writes, and how long an unhindered run takes.
+        const QString calibration =
+            QDir(MakeFolder(QStringLiteral("calibration"))).filePath(target);
         std::vector<QByteArray> files;
         std::vector<double> seconds;
         for (int n = 0; n < 4; ++n) {
             const TChildResult result =
-                RunCli({QStringLiteral("convert"), sources[n % 2], targetPath});
+                RunCli({QStringLiteral("convert"), sources[n % 2], calibration});
             ASSERT_TRUE(result.Exited && result.ExitCode == 0);
             seconds.push_back(result.WallSeconds);
             if (n < 2)
-                files.push_back(ReadBytes(targetPath));
+                files.push_back(ReadBytes(calibration));
         }
         ASSERT_TRUE(files[0] != files[1]);
         std::sort(seconds.begin(), seconds.end());
         const double runMs = seconds[seconds.size() / 2] * 1000;
 
-        TLoopStats stats;
+        constexpr int Workers = 2;
+        std::vector<TLoopStats> stats(Workers);
+        std::vector<std::thread> workers;
+        for (int w = 0; w < Workers; ++w) {
+            const QString folder = MakeFolder(QStringLiteral("out%1").arg(w));
+            WriteBytes(QDir(folder).filePath(target), files[1]);
+            workers.emplace_back([&, w, folder] {
+                ConvertRuns(sources, files, runMs, folder, target, runs / Workers, stats[w]);
+            });
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+
+        TLoopStats total;
+        for (const TLoopStats& part : stats)
+            total.Add(part);
+        total.Print(qPrintable(QStringLiteral("convert to .") + extension));
+        EXPECT_EQ(total.runs, runs);
+        EXPECT_GT(total.killed, 0);
+        EXPECT_GT(total.keptOld, 0);
+        EXPECT_GT(total.becameNew, 0);
+        EXPECT_EQ(FolderEntries(Path(QStringLiteral("tmp"))), QStringList());
+    }
+
+    void ConvertRuns(const QStringList& sources, const std::vector<QByteArray>& files, double runMs,
+                     const QString& folder, const QString& target, int runs, TLoopStats& stats) {
+        std::mt19937 random{std::random_device{}()};
+        const QString targetPath = QDir(folder).filePath(target);
         int current = 1;
         for (stats.runs = 0; stats.runs < runs; ++stats.runs) {
             TChildProcess child =
                 StartCli({QStringLiteral("convert"), sources[1 - current], targetPath});
             // Most of a run is start-up and reading; the kills cover it all and a little
             // beyond its usual end.
-            std::this_thread::sleep_for(RandomDelay(0.2 * runMs, 1.2 * runMs));
+            std::this_thread::sleep_for(RandomDelay(random, 0.2 * runMs, 1.2 * runMs));
             child.Kill();
             const TChildResult result = child.Wait(1min);
-            if (result.Signal == SIGKILL)
+            // Runs take longer on a busy machine: the window follows, so that about one run
+            // in five ends before its kill.
+            if (result.Signal == SIGKILL) {
                 ++stats.killed;
-            else
+                runMs *= 1.005;
+            } else {
                 ASSERT_TRUE(result.Exited && result.ExitCode == 0) << "run " << stats.runs;
+                runMs *= 0.98;
+            }
             CheckOutcome(ReadBytes(targetPath), files, current, stats);
-            CollectLeftovers(out, target, files, stats);
+            CollectLeftovers(folder, target, files, stats);
         }
-        stats.Print(qPrintable(QStringLiteral("convert to .") + extension));
-        EXPECT_GT(stats.killed, 0);
-        EXPECT_GT(stats.keptOld, 0);
-        EXPECT_GT(stats.becameNew, 0);
-        EXPECT_EQ(FolderEntries(Path(QStringLiteral("tmp"))), QStringList());
     }
 
     // The test helper saving the two contents in turn without pause, killed a random time
@@ -145,6 +178,7 @@ protected:
         files[0] = ReadBytes(path);
         ASSERT_TRUE(files[0] != files[1]);
 
+        std::mt19937 random{std::random_device{}()};
         TLoopStats stats;
         for (stats.runs = 0; stats.runs < kills; ++stats.runs) {
             TChildProcess child(WriterProgram(), {kind, path, QStringLiteral("loop")}, outFile, {},
@@ -154,7 +188,7 @@ protected:
                    std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(200us);
             ASSERT_FALSE(child.TryWait()) << "the writer ended by itself";
-            std::this_thread::sleep_for(RandomDelay(0, 20));
+            std::this_thread::sleep_for(RandomDelay(random, 0, 60));
             child.Kill();
             if (child.Wait(1min).Signal == SIGKILL)
                 ++stats.killed;
