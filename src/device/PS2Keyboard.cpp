@@ -93,8 +93,7 @@ QByteArray TPS2Keyboard::SendFrame(const QByteArray& request, int attempts) {
         Open();
         exchange.AnswerLength = 0;
         if (::ioctl(fd_, PS2_IOCTL_EXCHANGE, &exchange) >= 0) {
-            const QByteArray answer(reinterpret_cast<const char*>(exchange.Answer),
-                                    std::min<int>(exchange.AnswerLength, AnswerSize));
+            const QByteArray answer = AnswerOf(exchange);
             Log().DebugHex(QStringLiteral("PS/2 <- "), answer);
             return answer;
         }
@@ -108,6 +107,11 @@ QByteArray TPS2Keyboard::SendFrame(const QByteArray& request, int attempts) {
         }
     }
     return {};
+}
+
+QByteArray TPS2Keyboard::AnswerOf(const TPS2Exchange& exchange) {
+    return QByteArray(reinterpret_cast<const char*>(exchange.Answer),
+                      std::min<int>(exchange.AnswerLength, AnswerSize));
 }
 
 QString TPS2Keyboard::GetDriverVersion() const {

@@ -7,6 +7,7 @@
 
 class TDeviceLock;
 class TLogFile;
+struct TPS2Exchange;
 
 // A keyboard on the PS/2 port, reached through the control node of the keyboard filter
 // driver (its path a setting, "/dev/mvkbddrv" by default): one ioctl per frame exchange.
@@ -37,6 +38,9 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // "Driver is not loaded" while closed, else the driver's version "1.2.3.4".
     QString GetDriverVersion() const;
+
+    // The answer frame an exchange brought back; the length the node reports is not trusted.
+    static QByteArray AnswerOf(const TPS2Exchange& exchange);
 
     static QString BaseName() { return QStringLiteral("PS/2 keyboard by Morvena"); }
     static QString DriverNotInstalledMessage();

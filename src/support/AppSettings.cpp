@@ -4,6 +4,7 @@
 #include "support/Error.h"
 #include "support/ProcessWide.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +89,22 @@ QSettings::Status ParseStatus(QSettings& ini) {
     ini.sync();
     static_cast<void>(ini.allKeys());
     return ini.status();
+}
+
+// The scratch folders of saves, in the temporary folder. A save that is killed leaves its
+// folder behind; every save removes those older than any save takes.
+const QString ScratchPrefix = QStringLiteral("tastix-settings-");
+
+void RemoveAbandonedScratch() {
+    const QDateTime abandoned = QDateTime::currentDateTimeUtc().addSecs(-600);
+    const QFileInfoList folders =
+        QDir(QDir::tempPath())
+            .entryInfoList({ScratchPrefix + QLatin1Char('*')},
+                           QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& folder : folders) {
+        if (folder.lastModified().toUTC() < abandoned)
+            QDir(folder.filePath()).removeRecursively();
+    }
 }
 
 bool ParsesCleanly(const QString& fileName) {
@@ -257,7 +274,9 @@ void TAppSettings::WriteFile() {
     // QSettings formats the INI text in a scratch copy; only the finished bytes reach the
     // real file, in one atomic step. Starting from the old contents keeps what others
     // wrote into the file, unless those no longer parse.
-    QTemporaryDir scratch;
+    RemoveAbandonedScratch();
+    QTemporaryDir scratch(QDir::tempPath() + QLatin1Char('/') + ScratchPrefix +
+                          QStringLiteral("XXXXXX"));
     if (!scratch.isValid())
         throw EError(
             QStringLiteral("Cannot create a temporary folder: %1").arg(scratch.errorString()));

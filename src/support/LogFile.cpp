@@ -264,7 +264,9 @@ void TLogFile::OpenLocked(const QDate& date) {
     QDir().mkpath(logDir_); // a failure shows as the open failing below
     const QString name = DailyName(logDir_, date);
     file_.setFileName(name);
-    if (file_.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Unbuffered: a line the disk does not take is lost at once, rather than staying in a
+    // buffer that a failed flush leaves behind the lines after it.
+    if (file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         fileName_ = name;
 }
 
