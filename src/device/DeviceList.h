@@ -28,5 +28,7 @@ struct TDeviceSources {
 // the USB keyboards the system lists, then the named keyboards, each path once. A USB
 // keyboard is opened briefly to see that it can be used; one that fails (in use by another
 // program, gone, no feature report, another vendor's) is logged and left out, except one the
-// user may not open: it stays, so that using it explains the missing permission.
+// user may not open: it stays, so that using it explains the missing permission. The
+// keyboards write their exchanges to `log`, which must outlive them. Close the keyboards of
+// the old list first: one that this program holds open counts as in use and is left out.
 void UpdateKeyboardDevices(TKeyboardDevices& devices, const TDeviceSources& sources, TLogFile& log);

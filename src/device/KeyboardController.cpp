@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <utility>
 
 namespace {
@@ -40,15 +42,33 @@ std::pair<QString, qulonglong> NumberedName(const QString& name) {
 
 } // namespace
 
-TKeyboardController TKeyboardController::ForHidraw(const QString& nodePath,
-                                                   const QString& sysfsDir) {
-    const QDir inputs(QDir(sysfsDir).filePath(
-        QStringLiteral("class/hidraw/%1/device/input").arg(QFileInfo(nodePath).fileName())));
-    QStringList dirs;
-    for (const QString& input : inputs.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        dirs << inputs.filePath(input);
-    TKeyboardController controller(dirs);
-    controller.searched_ = inputs.path();
+TKeyboardController TKeyboardController::ForHidraw(const QString& nodePath) {
+    struct stat node {};
+    if (::stat(QFile::encodeName(nodePath).constData(), &node) != 0 || !S_ISCHR(node.st_mode)) {
+        TKeyboardController controller(QStringList{});
+        controller.searched_ = nodePath;
+        return controller;
+    }
+    return ForHidDevice(QStringLiteral("/sys/dev/char/%1:%2/device")
+                            .arg(major(node.st_rdev))
+                            .arg(minor(node.st_rdev)));
+}
+
+TKeyboardController TKeyboardController::ForHidDevice(const QString& hidDeviceDir) {
+    // <usb device>/<interface>/<hid device>/input/<input device>/<input device>::capslock
+    const QDir usbDevice(QFileInfo(hidDeviceDir).canonicalFilePath() + QStringLiteral("/../.."));
+    const auto subdirs = [](const QDir& dir) {
+        QStringList dirs;
+        for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            dirs << dir.filePath(entry);
+        return dirs;
+    };
+    QStringList inputDevices;
+    for (const QString& interface : subdirs(usbDevice))
+        for (const QString& hidDevice : subdirs(QDir(interface)))
+            inputDevices << subdirs(QDir(hidDevice + QStringLiteral("/input")));
+    TKeyboardController controller(inputDevices);
+    controller.searched_ = QDir::cleanPath(usbDevice.path());
     return controller;
 }
 

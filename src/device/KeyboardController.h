@@ -17,9 +17,13 @@ public:
     static constexpr uint8_t CapsLockOn = 0x04;
 
     static QString DefaultLedsDir() { return QStringLiteral("/sys/class/leds"); }
-    // The LEDs of the input devices behind one hidraw node.
-    static TKeyboardController ForHidraw(const QString& nodePath,
-                                         const QString& sysfsDir = QStringLiteral("/sys"));
+    // The LEDs of the USB keyboard behind a hidraw node, found through its device number
+    // (a node elsewhere, a FUSE file for one, has none).
+    static TKeyboardController ForHidraw(const QString& nodePath);
+    // The LEDs of the USB device that holds this HID device (a sysfs folder such as
+    // ".../1-1/1-1:1.1/0003:04B4:0100.0005"): a keyboard's indicators usually belong to
+    // another of its interfaces than the one that carries the feature reports.
+    static TKeyboardController ForHidDevice(const QString& hidDeviceDir);
 
     // Looks for LED class devices in these directories.
     explicit TKeyboardController(const QStringList& ledDirs = {DefaultLedsDir()},

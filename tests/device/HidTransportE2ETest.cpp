@@ -211,18 +211,23 @@ TEST_P(HidRestart, ModeSwitchesOutlastTheRestart) {
     EXPECT_EQ(Lines(QStringLiteral("[ERROR] SetMode error: No such device")).size(), 2);
 }
 
-TEST_P(HidRestart, WithoutWaitingEveryAttemptIsLost) {
-    ASSERT_EQ(Start({{}, GetParam()}), QString());
-    Keyboard().SetReconnectTimeout(0);
-    EXPECT_EQ(ErrorOf([&] { driver_.SetMode(amLoader, dmData); }),
-              QStringLiteral("Timeout setting keyboard mode"));
-    EXPECT_EQ(Lines(QStringLiteral("[ERROR] SetMode error: ")).size(), 3);
-}
-
 INSTANTIATE_TEST_SUITE_P(Restarts, HidRestart, testing::Values(1000, 2000),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "ms";
                          });
+
+TEST_F(HidTransport, WithoutWaitingARestartOfTwoSecondsLosesEveryAttempt) {
+    // What the wait mends: the transport reopens once, the node is not back yet, and the
+    // driver's next attempts fail at once on the missing node.
+    ASSERT_EQ(Start({{}, 2000}), QString());
+    Keyboard().SetReconnectTimeout(0);
+    EXPECT_EQ(ErrorOf([&] { driver_.SetMode(amLoader, dmData); }),
+              QStringLiteral("Timeout setting keyboard mode"));
+    const QString missing = QStringLiteral("[ERROR] SetMode error: ") + Path() +
+                            QStringLiteral(": No such file or directory");
+    EXPECT_EQ(Lines(QStringLiteral("[ERROR] SetMode error: ")),
+              QStringList({missing, missing, missing}));
+}
 
 TEST_F(HidTransport, DeviceListTakesNamedNodes) {
     ASSERT_EQ(Start(), QString());

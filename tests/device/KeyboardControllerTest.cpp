@@ -85,24 +85,32 @@ TEST_F(KeyboardControllerTest, NoKeyboardsIsAnError) {
               QStringLiteral("No keyboard indicators found in ") + Leds());
 }
 
-TEST_F(KeyboardControllerTest, HidrawNodeReachesItsInputDevicesLeds) {
-    const QString sysfs = dir_.filePath(QStringLiteral("sys"));
-    const QString inputs =
-        QDir(sysfs).filePath(QStringLiteral("class/hidraw/hidraw3/device/input"));
-    AddKeyboard(QDir(inputs).filePath(QStringLiteral("input9")), QStringLiteral("input9"), "0", "1",
-                "0");
-    AddKeyboard(Leds(), QStringLiteral("input1"), "1", "1", "1");
+TEST_F(KeyboardControllerTest, HidDeviceReachesTheLedsOfItsUsbDevice) {
+    // The feature reports go through interface 1, the keyboard with its LEDs is interface 0.
+    const QString usbDevice = dir_.filePath(QStringLiteral("sys/devices/usb1/1-1"));
+    AddKeyboard(usbDevice + QStringLiteral("/1-1:1.0/0003:04B4:0100.0004/input/input9"),
+                QStringLiteral("input9"), "0", "1", "0");
+    const QString hidDevice = usbDevice + QStringLiteral("/1-1:1.1/0003:04B4:0100.0005");
+    QDir().mkpath(hidDevice + QStringLiteral("/hidraw/hidraw3"));
+    // Another USB device's keyboard stays out.
+    AddKeyboard(dir_.filePath(QStringLiteral("sys/devices/usb1/1-2/1-2:1.0/0003:046D:C31C.0001/"
+                                             "input/input3")),
+                QStringLiteral("input3"), "1", "1", "1");
+    // sysfs reaches the HID device through the hidraw node's "device" link.
+    const QString link = dir_.filePath(QStringLiteral("device"));
+    ASSERT_TRUE(QFile::link(hidDevice, link));
 
-    const TKeyboardController controller =
-        TKeyboardController::ForHidraw(QStringLiteral("/dev/hidraw3"), sysfs);
+    const TKeyboardController controller = TKeyboardController::ForHidDevice(link);
     EXPECT_EQ(controller.Keyboards(), QStringList(QStringLiteral("input9")));
     EXPECT_EQ(controller.GetIndicators(), TKeyboardController::NumLockOn);
-    EXPECT_EQ(ErrorOf([&] {
-                  TKeyboardController::ForHidraw(QStringLiteral("/tmp/fuse/hidraw0"), sysfs)
-                      .GetIndicators();
-              }),
-              QStringLiteral("No keyboard indicators found in ") + sysfs +
-                  QStringLiteral("/class/hidraw/hidraw0/device/input"));
+}
+
+TEST_F(KeyboardControllerTest, NodeThatIsNoDeviceHasNoLeds) {
+    // A FUSE node is a plain file: no device number leads to sysfs.
+    const QString node = dir_.filePath(QStringLiteral("hidraw0"));
+    QFile(node).open(QIODevice::WriteOnly);
+    EXPECT_EQ(ErrorOf([&] { TKeyboardController::ForHidraw(node).GetIndicators(); }),
+              QStringLiteral("No keyboard indicators found in ") + node);
 }
 
 } // namespace
