@@ -21,12 +21,19 @@
 
 namespace {
 
-std::mutex processDataDirMutex;
+// Guards what the process-wide manager is built with.
+std::mutex processSetupMutex;
 QString processDataDir;
+TSystemDeviceOptions processDeviceOptions;
 
 QString ProcessDataDir() {
-    std::lock_guard lock(processDataDirMutex);
+    std::lock_guard lock(processSetupMutex);
     return processDataDir;
+}
+
+TSystemDeviceOptions ProcessDeviceOptions() {
+    std::lock_guard lock(processSetupMutex);
+    return processDeviceOptions;
 }
 
 QString ApplicationDir() {
@@ -45,7 +52,9 @@ public:
 
 TKeyboardManager::TKeyboardManager()
     : TKeyboardManager(DataPaths::DataDir(ProcessDataDir()), TAppSettings::Instance(),
-                       TLogFile::Instance()) {}
+                       TLogFile::Instance(),
+                       SystemDeviceSource(TAppSettings::Instance(), TLogFile::Instance(),
+                                          ProcessDeviceOptions())) {}
 
 TKeyboardManager::TKeyboardManager(QString dataDir, TAppSettings& settings, TLogFile& log,
                                    IDeviceSourcePtr deviceSource, TProgress* progress)
@@ -88,8 +97,13 @@ TKeyboardManager::~TKeyboardManager() {
 }
 
 void TKeyboardManager::SetProcessDataDir(const QString& dataDir) {
-    std::lock_guard lock(processDataDirMutex);
+    std::lock_guard lock(processSetupMutex);
     processDataDir = dataDir;
+}
+
+void TKeyboardManager::SetProcessDeviceOptions(TSystemDeviceOptions options) {
+    std::lock_guard lock(processSetupMutex);
+    processDeviceOptions = std::move(options);
 }
 
 void TKeyboardManager::CreateFormats() {

@@ -53,6 +53,10 @@ public:
     // The data directory the process-wide manager reads (the --data option); empty for the
     // usual places. Takes effect only before the manager's first use.
     static void SetProcessDataDir(const QString& dataDir);
+    // What the process-wide manager adds to the system's keyboards (the program started with
+    // its simulator: the name "sim" and the builder of the "Virtual keyboard"). Takes effect
+    // only before the manager's first use.
+    static void SetProcessDeviceOptions(TSystemDeviceOptions options);
 
     // Start-up data: code tables (the built-in ones when the file cannot be read), the
     // merged table that every scan-code lookup uses, and the keyboard definitions.

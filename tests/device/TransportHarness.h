@@ -10,6 +10,12 @@
 
 #include <QTemporaryDir>
 #include <cerrno>
+#include <ostream>
+
+// Failed comparisons show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // The keyboard behind a transport under test: tastix-sim's options, which the in-process
 // transport applies to its own simulator.
