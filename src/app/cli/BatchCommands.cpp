@@ -27,7 +27,10 @@ constexpr qsizetype DifferencesShown = 10;
 QCommandLineOption AllOption(const QString& verb) {
     return {QStringLiteral("all"),
             QStringLiteral("%1 every keyboard in the device list (the PS/2 keyboard only when "
-                           "its node exists).")
+                           "its node exists). With --all or --device given more than once, the "
+                           "keyboards are worked on at the same time, one progress line each, "
+                           "and a table of results follows; the exit code is 0 only when every "
+                           "keyboard succeeded.")
                 .arg(verb)};
 }
 
