@@ -72,3 +72,28 @@ TEST_F(DeviceCliE2ETest, ThePS2NodeAnswersToo) {
     EXPECT_TRUE(r.out.contains(QStringLiteral(" Program version            : 3.0\n")))
         << r.out.toStdString();
 }
+
+TEST_F(DeviceCliE2ETest, TwoHidNodesAreWrittenAtOnceAndVerified) {
+    TSimStateFile::Save(Kb64(), Path(QStringLiteral("second.json")));
+    TSimNodeOptions options;
+    options.StateFile = Path(QStringLiteral("second.json"));
+    TSimNodeServer second(options);
+    const QString error = second.Start();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    const QString layout = Path(QStringLiteral("test.xml"));
+    ASSERT_EQ(
+        Cli({QStringLiteral("test-layout"), layout, QStringLiteral("--model"), QStringLiteral("1")})
+            .code,
+        0);
+    const QStringList devices{QStringLiteral("--device"), server->HidPath(),
+                              QStringLiteral("--device"), second.HidPath()};
+    TResult r = Cli(QStringList{QStringLiteral("write-layout"), layout} + devices);
+    EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(r.out.count(QStringLiteral("written and verified\n")), 2) << r.out.toStdString();
+
+    r = Cli(QStringList{QStringLiteral("verify-layout"), layout} + devices);
+    EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(r.out.count(QStringLiteral("  matches\n")), 2) << r.out.toStdString();
+    EXPECT_EQ(second.Stop(), QString());
+}

@@ -142,7 +142,8 @@ std::vector<std::unique_ptr<TCliCommand>> AllCommands() {
     commands.push_back(MakeDevicesCommand());
     commands.push_back(MakeInfoCommand());
     commands.push_back(MakeReadLayoutCommand());
-    commands.push_back(MakeWriteLayoutCommand());
+    commands.push_back(MakeWriteLayoutsCommand());
+    commands.push_back(MakeVerifyLayoutCommand());
     commands.push_back(MakeReadMemoryCommand());
     commands.push_back(MakeReadFirmwareCommand());
     commands.push_back(MakeWriteMemoryCommand());

@@ -35,6 +35,9 @@ std::unique_ptr<TCliCommand> MakeDevicesCommand();
 std::unique_ptr<TCliCommand> MakeInfoCommand();
 std::unique_ptr<TCliCommand> MakeReadLayoutCommand();
 std::unique_ptr<TCliCommand> MakeWriteLayoutCommand();
+// write-layout for one keyboard or several at once.
+std::unique_ptr<TCliCommand> MakeWriteLayoutsCommand();
+std::unique_ptr<TCliCommand> MakeVerifyLayoutCommand();
 std::unique_ptr<TCliCommand> MakeReadMemoryCommand();
 std::unique_ptr<TCliCommand> MakeReadFirmwareCommand();
 std::unique_ptr<TCliCommand> MakeWriteMemoryCommand();

@@ -1,6 +1,7 @@
 #include "app/cli/CliDevice.h"
 
 #include "app/cli/CliContext.h"
+#include "app/cli/CliInterrupt.h"
 #include "app/cli/CliLogCapture.h"
 #include "app/cli/CliProgressBar.h"
 #include "app/cli/CliSimulator.h"
@@ -20,41 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int) {
-    interrupted = 1;
-}
-
-// Ctrl+C asks the job to stop while it lives; a second Ctrl+C ends the program at once. An
-// interrupt that came before (and waited, blocked) counts too; an ignored one stays ignored.
-class TInterruptCatcher {
-public:
-    TInterruptCatcher() {
-        interrupted = 0;
-        sigaction(SIGINT, nullptr, &previous_);
-        if (previous_.sa_handler == SIG_IGN)
-            return;
-        struct sigaction action = {};
-        action.sa_handler = OnInterrupt;
-        action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigset_t interrupt;
-        sigemptyset(&interrupt);
-        sigaddset(&interrupt, SIGINT);
-        pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
-    }
-    ~TInterruptCatcher() { sigaction(SIGINT, &previous_, nullptr); }
-    TInterruptCatcher(const TInterruptCatcher&) = delete;
-    TInterruptCatcher& operator=(const TInterruptCatcher&) = delete;
-
-    bool Requested() const { return interrupted != 0; }
-
-private:
-    struct sigaction previous_ = {};
-};
 
 std::optional<TDeviceName> ParseDeviceName(const QString& text) {
     if (text.isEmpty())
@@ -104,10 +70,17 @@ TKeyboardManager& TCliDevice::Prepare(const QString& deviceText) {
 }
 
 void TCliDevice::SelectDevice(const QString& deviceText, const QStringList& listErrors) {
+    if (!ParseDeviceName(deviceText))
+        return; // the program's choice: the PS/2 keyboard
+    manager_.SetDevice(FindCliDevice(manager_, deviceText, listErrors));
+}
+
+IKeyboardDevicePtr FindCliDevice(const TKeyboardManager& manager, const QString& deviceText,
+                                 const QStringList& listErrors) {
     const std::optional<TDeviceName> name = ParseDeviceName(deviceText);
     if (!name)
-        return; // the program's choice: the PS/2 keyboard
-    const TKeyboardDevices& devices = manager_.Devices();
+        return manager.PS2Device();
+    const TKeyboardDevices& devices = manager.Devices();
     IKeyboardDevicePtr device;
     switch (name->Kind) {
     case TDeviceName::dkListNumber:
@@ -119,7 +92,7 @@ void TCliDevice::SelectDevice(const QString& deviceText, const QStringList& list
         device = devices.Items(name->Number - 1);
         break;
     case TDeviceName::dkPS2:
-        device = manager_.PS2Device();
+        device = manager.PS2Device();
         for (int i = 0; !name->Path.isEmpty() && i < devices.Count(); ++i)
             if (devices.Items(i)->GetPath() == name->Path)
                 device = devices.Items(i);
@@ -134,7 +107,7 @@ void TCliDevice::SelectDevice(const QString& deviceText, const QStringList& list
     }
     if (!device)
         throw EError(NotUsable(deviceText, listErrors));
-    manager_.SetDevice(device);
+    return device;
 }
 
 void TCliDevice::SaveSimulators() const {

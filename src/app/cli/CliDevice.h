@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli/CliCommand.h"
+#include "device/KeyboardDevice.h"
 #include "manager/Operation.h"
 
 #include <QString>
@@ -52,3 +53,8 @@ protected:
     virtual void AddCommandOptions(QCommandLineParser& parser) const = 0;
     virtual int RunOnDevice(TCliDevice& device, const QCommandLineParser& parser) const = 0;
 };
+
+// The keyboard the --device text names in the manager's device list (the PS/2 keyboard for
+// blank text); raises a clear error when there is none.
+IKeyboardDevicePtr FindCliDevice(const TKeyboardManager& manager, const QString& deviceText,
+                                 const QStringList& listErrors);

@@ -1,18 +1,25 @@
+#include "app/cli/CliBatchRun.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliContext.h"
+#include "app/cli/CliDevice.h"
+#include "app/cli/CliDevices.h"
+#include "app/cli/KeyboardLayoutScope.h"
 #include "formats/BinLayout30.h"
 #include "formats/BinLayoutFormat.h"
+#include "manager/KeyboardManager.h"
 #include "model/KBLayout.h"
 #include "model/LayoutDiff.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace {
 
-// What both files can hold: everything for layout files, else what the more limited of the
-// binary images holds.
+const QString DevicePrefix = QStringLiteral("device:");
+
+// What both files can hold as images: what the more limited of the binary images holds.
 TDiffScope ImageScope(const TKBLayoutFormat& a, const TKBLayoutFormat& b) {
     const auto older = [](const TKBLayoutFormat& format) {
         return dynamic_cast<const TBinLayoutFormat*>(&format) &&
@@ -64,9 +71,15 @@ public:
             "program\n"
             "2.8 and 1.3 hold no iButton reader and no scroll wheel. --image-fields leaves all "
             "that\n"
-            "out."));
-        parser.addPositionalArgument(QStringLiteral("first"), QStringLiteral("Layout file."));
-        parser.addPositionalArgument(QStringLiteral("second"), QStringLiteral("Layout file."));
+            "out.\n"
+            "\n"
+            "Either side may be device:D, the layout a keyboard holds (D as for --device of the\n"
+            "device commands); a keyboard holds an image, so then only what its image holds is\n"
+            "compared."));
+        parser.addPositionalArgument(QStringLiteral("first"),
+                                     QStringLiteral("Layout file, or device:D."));
+        parser.addPositionalArgument(QStringLiteral("second"),
+                                     QStringLiteral("Layout file, or device:D."));
         parser.addOption(
             {QStringLiteral("image-fields"),
              QStringLiteral("Compare only what a binary image holds (that of the older "
@@ -82,17 +95,74 @@ public:
     int Run(TCliContext& context, const QCommandLineParser& parser) const override {
         const QString firstName = parser.positionalArguments().at(1);
         const QString secondName = parser.positionalArguments().at(2);
+        QStringList deviceTexts;
+        for (const QString& name : {firstName, secondName})
+            if (name.startsWith(DevicePrefix))
+                deviceTexts << name.mid(DevicePrefix.size());
+        if (deviceTexts.isEmpty())
+            return Compare(context, parser, nullptr);
+        // The keyboards join the device list before anything else asks for it.
+        TCliDevices devices(context, deviceTexts, false);
+        const int code = Compare(context, parser, &devices);
+        devices.SaveSimulators();
+        return code;
+    }
+
+private:
+    // A layout file, or what the keyboard holds for "device:D".
+    struct TSide {
+        const TKBLayout* Layout = nullptr;
+        TDiffScope Scope = dsImage30;
+        bool IsDevice = false;
+    };
+
+    static TSide ReadSide(TCliContext& context, const QCommandLineParser& parser,
+                          const QString& name, const QString& option, TCliDevices* devices,
+                          std::vector<std::unique_ptr<TKeyboardBatch>>& reads) {
+        TSide side;
+        if (!name.startsWith(DevicePrefix)) {
+            const TKBLayoutFormat& format = context.Format(name, parser, option);
+            side.Scope = ImageScope(format, format);
+            side.Layout = &context.LoadLayout(name, parser, option);
+            return side;
+        }
+        const IKeyboardDevicePtr device =
+            FindCliDevice(devices->Manager(), name.mid(DevicePrefix.size()), {});
+        reads.push_back(std::make_unique<TKeyboardBatch>(devices->Manager(),
+                                                         std::vector<IKeyboardDevicePtr>{device}));
+        TKeyboardBatch& batch = *reads.back();
+        RunCliBatch(
+            batch, [](TKeyboardManager& manager, TKBLayout& read) { manager.ReadLayout(read); },
+            context.Err(), false);
+        const TKeyboardBatch::TResult result = batch.Result(0);
+        if (result.State != osSucceeded)
+            throw EError(QStringLiteral("%1: %2").arg(result.Device, result.Message));
+        side.Layout = &batch.Layout(0);
+        side.Scope = KeyboardLayoutScope(batch.Manager(0), side.Layout->ProgramVersion());
+        side.IsDevice = true;
+        return side;
+    }
+
+    static int Compare(TCliContext& context, const QCommandLineParser& parser,
+                       TCliDevices* devices) {
+        const QString firstName = parser.positionalArguments().at(1);
+        const QString secondName = parser.positionalArguments().at(2);
         const QString firstOption = QStringLiteral("format-first");
         const QString secondOption = QStringLiteral("format-second");
-        // Both names are checked before anything is read.
-        const TKBLayoutFormat& firstFormat = context.Format(firstName, parser, firstOption);
-        const TKBLayoutFormat& secondFormat = context.Format(secondName, parser, secondOption);
-        const TDiffScope scope = parser.isSet(QStringLiteral("image-fields"))
-                                     ? ImageScope(firstFormat, secondFormat)
-                                     : dsLayoutFile;
-        const TKBLayout& first = context.LoadLayout(firstName, parser, firstOption);
-        const TKBLayout& second = context.LoadLayout(secondName, parser, secondOption);
-        const std::vector<TLayoutDifference> differences = CompareLayouts(first, second, scope);
+        // Both file names are checked before anything is read.
+        for (const auto& [name, option] :
+             {std::pair{firstName, firstOption}, std::pair{secondName, secondOption}})
+            if (!name.startsWith(DevicePrefix))
+                context.Format(name, parser, option);
+        std::vector<std::unique_ptr<TKeyboardBatch>> reads;
+        const TSide first = ReadSide(context, parser, firstName, firstOption, devices, reads);
+        const TSide second = ReadSide(context, parser, secondName, secondOption, devices, reads);
+        // A keyboard holds an image: compared with one, only what the image holds counts.
+        const bool imageFields =
+            parser.isSet(QStringLiteral("image-fields")) || first.IsDevice || second.IsDevice;
+        const TDiffScope scope = imageFields ? std::max(first.Scope, second.Scope) : dsLayoutFile;
+        const std::vector<TLayoutDifference> differences =
+            CompareLayouts(*first.Layout, *second.Layout, scope);
 
         QTextStream& out = context.Out();
         if (parser.isSet(QStringLiteral("json"))) {

@@ -2,6 +2,7 @@
 #include "app/cli/CliContext.h"
 #include "app/cli/CliDevice.h"
 #include "app/cli/CliMessageCapture.h"
+#include "app/cli/CliWriteChecks.h"
 #include "formats/LayoutFormat.h"
 #include "manager/KeyboardManager.h"
 #include "manager/Operations.h"
@@ -27,13 +28,8 @@ QCommandLineOption NoBackupOption() {
                            "(the \"BackupBeforeWrite\" setting).")};
 }
 
-// Read-back and backup as the settings say, unless the command line turns them off.
 void ApplySafetyOptions(TCliDevice& device, const QCommandLineParser& parser) {
-    TAppSettings& settings = device.Context().Settings();
-    if (parser.isSet(QStringLiteral("no-verify")))
-        settings.SetVerifyAfterWrite(false);
-    if (parser.isSet(QStringLiteral("no-backup")))
-        settings.SetBackupBeforeWrite(false);
+    ApplySafetyOptions(device.Context().Settings(), parser);
 }
 
 void ReportBackup(TCliDevice& device) {
@@ -97,7 +93,7 @@ protected:
         const QString in = parser.positionalArguments().at(1);
         TKBLayout& layout = device.Context().LoadLayout(in, parser, QStringLiteral("from"));
         const bool force = parser.isSet(QStringLiteral("force"));
-        CheckLayout(device, layout, force);
+        CheckLayoutToWrite(device.Context(), layout, force);
         if (!force && device.Manager().NeedsFirmwareUpdate())
             throw EError(TKeyboardManager::FirmwareUpdateQuestion() +
                          QStringLiteral("\"tastix-cli write-firmware\" updates it; --force "
@@ -107,23 +103,6 @@ protected:
             device.Run(std::make_shared<TWriteLayoutOperation>(device.Manager(), layout));
         ReportBackup(device);
         return code;
-    }
-
-private:
-    static void CheckLayout(TCliDevice& device, TKBLayout& layout, bool force) {
-        QStringList messages;
-        bool valid = false;
-        {
-            const TCliMessageCapture capture(messages);
-            valid = layout.IsValid();
-        }
-        if (valid)
-            return;
-        for (const QString& message : messages)
-            device.Context().Warn(message);
-        if (!force)
-            throw EError(QStringLiteral("Layout has invalid scancode sequence.\r\n--force "
-                                        "writes it all the same."));
     }
 };
 
@@ -232,6 +211,29 @@ protected:
 };
 
 } // namespace
+
+void ApplySafetyOptions(TAppSettings& settings, const QCommandLineParser& parser) {
+    if (parser.isSet(QStringLiteral("no-verify")))
+        settings.SetVerifyAfterWrite(false);
+    if (parser.isSet(QStringLiteral("no-backup")))
+        settings.SetBackupBeforeWrite(false);
+}
+
+void CheckLayoutToWrite(TCliContext& context, TKBLayout& layout, bool force) {
+    QStringList messages;
+    bool valid = false;
+    {
+        const TCliMessageCapture capture(messages);
+        valid = layout.IsValid();
+    }
+    if (valid)
+        return;
+    for (const QString& message : messages)
+        context.Warn(message);
+    if (!force)
+        throw EError(QStringLiteral("Layout has invalid scancode sequence.\r\n--force "
+                                    "writes it all the same."));
+}
 
 std::unique_ptr<TCliCommand> MakeReadLayoutCommand() {
     return std::make_unique<TReadLayoutCommand>();

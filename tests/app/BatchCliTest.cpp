@@ -1,0 +1,147 @@
+// write-layout and verify-layout over several simulated keyboards at once, and diff against a
+// keyboard. The keyboards are sim:FILE ones; what a keyboard that fails midway does to the
+// others is tested with the in-process simulator in the manager's tests.
+#include "CliFixture.h"
+#include "app/cli/CliSimulator.h"
+#include "sim/SimState.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+class BatchCliTest : public CliTest {
+protected:
+    QString Keyboard(int n) const { return Path(QStringLiteral("kb%1.json").arg(n)); }
+    QString Device(int n) const { return QStringLiteral("sim:") + Keyboard(n); }
+    QByteArray Memory(int n) const { return TSimStateFile::Load(Keyboard(n)).LayoutMemory; }
+
+    // Keyboards 1 and 2 are new KB-64s; 3 has too little memory for the layout; 4 runs a
+    // program older than 2.8.
+    void MakeKeyboards() const {
+        TSimState small = TCliSimulator::NewKeyboard();
+        small.ProgramInfo.MemSize = small.LoaderInfo.MemSize = 512;
+        small.LayoutMemory.resize(512);
+        small.ProgramMemory.resize(512);
+        TSimStateFile::Save(small, Keyboard(3));
+        TSimState old = TCliSimulator::NewKeyboard();
+        old.ProgramInfo.MinorVersion = 6;
+        old.ProgramInfo.MajorVersion = 2;
+        TSimStateFile::Save(old, Keyboard(4));
+    }
+
+    QString TestLayout(const QString& name = QStringLiteral("test.xml")) const {
+        const QString fileName = Path(name);
+        EXPECT_EQ(Cli({QStringLiteral("test-layout"), fileName, QStringLiteral("--model"),
+                       QStringLiteral("1")})
+                      .code,
+                  0);
+        return fileName;
+    }
+
+    TResult OnKeyboards(QStringList args, const QList<int>& keyboards) const {
+        for (const int n : keyboards)
+            args << QStringLiteral("--device") << Device(n);
+        return Cli(args);
+    }
+};
+
+} // namespace
+
+TEST_F(BatchCliTest, WritesEveryKeyboardAndTablesTheOnesThatFailed) {
+    MakeKeyboards();
+    const QString layout = TestLayout();
+    const TResult r = OnKeyboards({QStringLiteral("write-layout"), layout}, {1, 2, 3, 4});
+    EXPECT_EQ(r.code, 2) << r.err.toStdString();
+    const QStringList lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 5) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Device"))) << r.out.toStdString();
+    for (int n = 1; n <= 4; ++n) {
+        const QString& line = lines[n];
+        EXPECT_TRUE(line.startsWith(Device(n))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("1 (KB-64)"))) << line.toStdString();
+    }
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("written and verified"))) << r.out.toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("written and verified"))) << r.out.toStdString();
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("failed: Layout size is more than keyboard "
+                                                 "memory.")))
+        << r.out.toStdString();
+    EXPECT_TRUE(lines[4].contains(QStringLiteral("failed: Keyboard firmware need to be updated.")))
+        << r.out.toStdString();
+    EXPECT_TRUE(lines[4].contains(QStringLiteral(" 2.6 "))) << r.out.toStdString();
+
+    // The healthy keyboards hold what the one-keyboard form writes, byte for byte.
+    ASSERT_EQ(
+        Cli({QStringLiteral("write-layout"), layout, QStringLiteral("--device"), Device(5)}).code,
+        0);
+    EXPECT_EQ(Memory(1), Memory(5));
+    EXPECT_EQ(Memory(2), Memory(5));
+    EXPECT_EQ(Memory(3), QByteArray(512, '\0'));
+    EXPECT_EQ(Memory(4), QByteArray(TCliSimulator::NewMemorySize, '\0'));
+}
+
+TEST_F(BatchCliTest, JsonTablesForScripts) {
+    MakeKeyboards();
+    const TResult r = OnKeyboards({QStringLiteral("write-layout"), TestLayout(),
+                                   QStringLiteral("--json"), QStringLiteral("--no-verify")},
+                                  {1, 3});
+    EXPECT_EQ(r.code, 2);
+    const QJsonArray rows = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    ASSERT_EQ(rows.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(rows[0][QStringLiteral("succeeded")].toBool());
+    EXPECT_EQ(rows[0][QStringLiteral("result")].toString(), QStringLiteral("written"));
+    EXPECT_EQ(rows[0][QStringLiteral("model")].toInt(), 1);
+    EXPECT_EQ(rows[0][QStringLiteral("program")].toString(), QStringLiteral("3.0"));
+    EXPECT_FALSE(rows[1][QStringLiteral("succeeded")].toBool());
+    EXPECT_TRUE(
+        rows[1][QStringLiteral("result")].toString().startsWith(QStringLiteral("failed: ")));
+
+    const TResult all = OnKeyboards({QStringLiteral("write-layout"), TestLayout(),
+                                     QStringLiteral("--json"), QStringLiteral("--all")},
+                                    {1, 2});
+    EXPECT_EQ(all.code, 0) << all.err.toStdString();
+    // No PS/2 node on a test machine: --all leaves it out.
+    EXPECT_EQ(QJsonDocument::fromJson(all.out.toUtf8()).array().size(), 2) << all.out.toStdString();
+}
+
+TEST_F(BatchCliTest, VerifiesKeyboardsAgainstAFileAsLayouts) {
+    const QString layout = TestLayout();
+    ASSERT_EQ(OnKeyboards({QStringLiteral("write-layout"), layout}, {1, 2}).code, 0);
+    // The same layout as a binary image compares equal: what the image lacks is not asked for.
+    const QString image = Path(QStringLiteral("test.bin"));
+    ASSERT_EQ(Cli({QStringLiteral("convert"), layout, image}).code, 0);
+    for (const QString& file : {layout, image}) {
+        const TResult r = OnKeyboards({QStringLiteral("verify-layout"), file}, {1, 2});
+        EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(r.out.count(QStringLiteral("  matches\n")), 2) << r.out.toStdString();
+    }
+
+    // Keyboard 2 gets another layout: one key changed.
+    TKBLayout& other = Read(layout, 0);
+    other.Layers()->Items(0)->KeyByPos(1, 1)->PressCodes()->SetText(QStringLiteral("+Z -Z"));
+    const QString otherFile = Path(QStringLiteral("other.xml"));
+    Manager().SaveLayout(other, 0, otherFile);
+    ASSERT_EQ(OnKeyboards({QStringLiteral("write-layout"), otherFile}, {2}).code, 0);
+
+    TResult r = OnKeyboards({QStringLiteral("verify-layout"), layout}, {1, 2});
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("differs (1 differences)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("  Layer 1, key R1C1: press codes")))
+        << r.out.toStdString();
+
+    // A keyboard without a layout cannot be checked.
+    r = OnKeyboards({QStringLiteral("verify-layout"), layout}, {1, 3});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("failed: Keyboard has no layout")))
+        << r.out.toStdString();
+
+    // diff takes a keyboard as either side.
+    r = Cli({QStringLiteral("diff"), QStringLiteral("device:") + Device(1), layout});
+    EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    r = Cli({QStringLiteral("diff"), otherFile, QStringLiteral("device:") + Device(1)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(Lines(r.out).size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Layer 1, key R1C1: press codes \"+Z -Z\" -> ")))
+        << r.out.toStdString();
+}
