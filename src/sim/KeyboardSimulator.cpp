@@ -130,6 +130,8 @@ void TKeyboardSimulator::Record(const QByteArray& payload) {
                              ? static_cast<int>(std::max<qsizetype>(payload.size() - 3, 0))
                              : (payload.size() >= 4 ? static_cast<uint8_t>(payload[3]) : 0);
     }
+    if (trace_.size() >= TraceLimit)
+        trace_.removeFirst();
     trace_.append(request);
 }
 
@@ -213,6 +215,7 @@ QByteArray TKeyboardSimulator::WriteCommand(uint8_t command, const QByteArray& p
     const int address = requested / BlockSize * BlockSize;
     const QByteArray data = params.mid(2);
     QByteArray& memory = SelectedMemory();
+    // The memory has the reported size (states whose sizes disagree are refused).
     if (address + data.size() > memory.size())
         return Error(command, seBadParameter);
     if (appMode_ == smProgram)

@@ -61,7 +61,9 @@ public:
     QList<QByteArray> Melodies() const;
     // Requests received, answered or not.
     int RequestCount() const;
-    // The well-formed requests the keyboard took, in order.
+    // The well-formed requests the keyboard took, in order; the latest TraceLimit of them, so
+    // that a long-running keyboard does not grow without end.
+    static constexpr qsizetype TraceLimit = 1 << 16;
     QList<TSimRequest> Trace() const;
     void ClearTrace();
 

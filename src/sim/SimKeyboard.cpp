@@ -20,7 +20,8 @@ void TSimKeyboard::Open() {
     QMutexLocker lock(&mutex_);
     if (open_)
         return;
-    if (!simulator_->Plugged())
+    // Looking for the keyboard counts as an attempt to reach it, as it does over the nodes.
+    if (!simulator_->TryReach())
         NotConnected();
     open_ = true;
 }

@@ -5,6 +5,7 @@
 #include "support/Error.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -47,6 +48,10 @@ int OpenFile(const char* path, fuse_file_info* file) {
     return result;
 }
 
+int Access(const char* path, int mask) {
+    return Server().CheckAccess(path, mask);
+}
+
 int ChMod(const char* path, mode_t mode, fuse_file_info* /*file*/) {
     return Server().ChangeMode(path, mode);
 }
@@ -58,11 +63,14 @@ int IoCtl(const char* path, unsigned int command, void* /*arg*/, fuse_file_info*
     return Server().Control(path, command, file->fh, data);
 }
 
+bool Grants(mode_t mode, bool read, bool write) {
+    return (!read || (mode & S_IRUSR)) && (!write || (mode & S_IWUSR));
+}
+
 bool Grants(mode_t mode, int flags) {
     const int access = flags & O_ACCMODE;
-    const bool read = access == O_RDONLY || access == O_RDWR;
-    const bool write = access == O_WRONLY || access == O_RDWR;
-    return (!read || (mode & S_IRUSR)) && (!write || (mode & S_IWUSR));
+    return Grants(mode, access == O_RDONLY || access == O_RDWR,
+                  access == O_WRONLY || access == O_RDWR);
 }
 
 } // namespace
@@ -137,6 +145,15 @@ int TFuseNodeServer::Open(const char* path, int flags, uint64_t& handle) {
     return 0;
 }
 
+int TFuseNodeServer::CheckAccess(const char* path, int mask) {
+    const TNode node = NodeOf(path);
+    if (node == nnNone || (node == nnHid && !hid_.Present()))
+        return -ENOENT;
+    if (node == nnRoot)
+        return 0;
+    return Grants(ModeOf(node), mask & R_OK, mask & W_OK) ? 0 : -EACCES;
+}
+
 int TFuseNodeServer::ChangeMode(const char* path, mode_t mode) {
     const TNode node = NodeOf(path);
     if (node != nnHid && node != nnPS2)
@@ -209,6 +226,7 @@ void TFuseNodeServer::Run(const QString& mountPoint) {
     operations.getattr = GetAttr;
     operations.readdir = ReadDir;
     operations.open = OpenFile;
+    operations.access = Access;
     operations.chmod = ChMod;
     operations.ioctl = IoCtl;
 
@@ -218,6 +236,8 @@ void TFuseNodeServer::Run(const QString& mountPoint) {
     char* argv[] = {program, option, names, nullptr};
     fuse_args arguments = FUSE_ARGS_INIT(3, argv);
     fuse* session = fuse_new(&arguments, &operations, sizeof operations, this);
+    // Parsing may have copied the arguments.
+    fuse_opt_free_args(&arguments);
     if (!session)
         throw EError(QStringLiteral("Cannot start the FUSE session"));
     const QByteArray path = mountPoint.toLocal8Bit();
@@ -228,6 +248,10 @@ void TFuseNodeServer::Run(const QString& mountPoint) {
                          .arg(mountPoint));
     }
     fuse_session* fuseSession = fuse_get_session(session);
+    // A shell starts background jobs with SIGINT ignored, and libfuse leaves an ignored signal
+    // ignored: take both stop signals back so that either ends the service cleanly.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     fuse_set_signal_handlers(fuseSession);
     const int result = fuse_loop(session);
     fuse_remove_signal_handlers(fuseSession);

@@ -21,6 +21,7 @@ public:
     int GetAttributes(const char* path, struct stat* attributes);
     int List(const char* path, void* buffer, void* filler);
     int Open(const char* path, int flags, uint64_t& handle);
+    int CheckAccess(const char* path, int mask);
     int ChangeMode(const char* path, mode_t mode);
     int Control(const char* path, unsigned command, uint64_t handle, void* data);
 

@@ -21,11 +21,11 @@ const QList<TFaultKind>& FaultKinds() {
          [](TKeyboardSimulator& sim, int n) {
              sim.DamageChecksums(n);
          }},
-        {"error", "answers device error 115 (invalid keyboard state) without running the command",
+        {"error", "answers device error 115, invalid keyboard state, without running the command",
          [](TKeyboardSimulator& sim, int n) {
              sim.AnswerDeviceError(115, n);
          }},
-        {"unsupported", "answers device error 8 (command not supported)",
+        {"unsupported", "answers device error 8, command not supported",
          [](TKeyboardSimulator& sim, int n) {
              sim.AnswerDeviceError(8, n);
          }},
@@ -34,8 +34,8 @@ const QList<TFaultKind>& FaultKinds() {
              sim.SilenceAnswers(n);
          }},
         {"unplug",
-         "is unplugged; comes back after N attempts to reach it (exchanges, looks for the USB "
-         "node) and boots",
+         "is unplugged for N attempts to reach it, exchanges or looks for the USB node, then "
+         "boots",
          [](TKeyboardSimulator& sim, int n) {
              sim.UnplugFor(n);
          }},
@@ -135,7 +135,9 @@ TSimOptions TSimOptions::Parse(const QStringList& arguments, bool& help, QString
         QStringLiteral("KIND:N"));
     parser.addOptions({helpOption, state, featureSize, latency, restart, fault});
 
-    usage = parser.helpText();
+    // Without an application object the parser cannot name the program itself.
+    usage =
+        parser.helpText().replace(QLatin1String("<executable_name>"), QLatin1String("tastix-sim"));
     if (!parser.parse(arguments))
         throw EError(parser.errorText());
     help = parser.isSet(helpOption);

@@ -29,8 +29,7 @@ int main(int argc, char* argv[]) {
     try {
         options = TSimOptions::Parse(arguments, help, usage);
     } catch (const EError& e) {
-        Print(stderr, QStringLiteral("tastix-sim: %1").arg(e.Message()));
-        Print(stderr, usage);
+        Print(stderr, QStringLiteral("tastix-sim: %1\nTry tastix-sim --help.").arg(e.Message()));
         return 2;
     }
     if (help) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -106,7 +107,7 @@ QString TSimNodeServer::Start() {
         .arg(Output());
 }
 
-QString TSimNodeServer::Stop() {
+QString TSimNodeServer::Stop(int signal) {
     if (!running_) {
         process_.kill();
         process_.waitForFinished();
@@ -117,7 +118,7 @@ QString TSimNodeServer::Stop() {
         return QStringLiteral("tastix-sim ended by itself (exit code %1): %2")
             .arg(process_.exitCode())
             .arg(Output());
-    process_.terminate();
+    ::kill(static_cast<pid_t>(process_.processId()), signal);
     QString error;
     if (!process_.waitForFinished(StopTimeoutMs)) {
         error = QStringLiteral("tastix-sim did not end on SIGTERM: %1").arg(Output());

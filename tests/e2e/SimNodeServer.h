@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -34,9 +35,9 @@ public:
 
     // Starts tastix-sim and waits until its nodes are there; the reason it failed, else empty.
     QString Start();
-    // Ends tastix-sim with SIGTERM (it saves its state and unmounts); the reason it failed to
-    // end cleanly, else empty. The destructor stops a server that is still running.
-    QString Stop();
+    // Ends tastix-sim with the signal, SIGTERM or SIGINT (it saves its state and unmounts); the
+    // reason it failed to end cleanly, else empty. The destructor stops a running server.
+    QString Stop(int signal = SIGTERM);
 
     QString MountPoint() const;
     QString HidPath() const;

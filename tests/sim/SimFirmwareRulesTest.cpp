@@ -32,6 +32,16 @@ TEST_F(SimFirmwareRules, TracesTheRequestsItTook) {
     EXPECT_EQ(sim.State().LayoutMemory.mid(512, 256), QByteArray(128, 'a') + QByteArray(128, 'b'));
 }
 
+TEST_F(SimFirmwareRules, TraceKeepsTheLatestRequests) {
+    const QByteArray query = RequestFor(Bytes({0x9F}));
+    for (qsizetype i = 0; i < TKeyboardSimulator::TraceLimit; ++i)
+        sim.Exchange(query);
+    Send(RequestFor(Bytes({0x9E})));
+    const QList<TSimRequest> trace = sim.Trace();
+    EXPECT_EQ(trace.size(), TKeyboardSimulator::TraceLimit);
+    EXPECT_EQ(trace.back(), (TSimRequest{0x9E, 0, 0}));
+}
+
 TEST_F(SimFirmwareRules, WritesTakeOnlyTheFirstTwoAddressesOfABlock) {
     EnterLoader();
     for (int offset = 0; offset < 128; ++offset) {

@@ -58,4 +58,14 @@ TEST_F(SimKeyboard, AnUnpluggedKeyboardCannotBeOpenedUntilItIsBack) {
     EXPECT_TRUE(keyboard.IsOpen());
 }
 
+TEST_F(SimKeyboard, KeyboardUnpluggedForSomeAttemptsComesBack) {
+    sim->UnplugFor(2);
+    EXPECT_THROW(keyboard.Open(), EKeyboardException);
+    // The second look plugs it in; it answers once it has booted.
+    EXPECT_EQ(SendError(Bytes({0x02, 0x01, 0x9F, 0x9E})), QStringLiteral("Keyboard not connected"));
+    EXPECT_TRUE(sim->Plugged());
+    clock->Advance(TKeyboardSimulator::DefaultRestartMs);
+    EXPECT_EQ(SendError(Bytes({0x02, 0x01, 0x9F, 0x9E})), QStringLiteral("(answered)"));
+}
+
 } // namespace

@@ -154,6 +154,10 @@ TEST_F(SimNodes, NodeModeDecidesForEveryCaller) {
     EXPECT_EQ(denied.OpenErrno(), EACCES);
     TNodeFile writeOnly(server_->HidPath(), O_WRONLY);
     EXPECT_GE(writeOnly.Fd(), 0);
+    const QByteArray path = server_->HidPath().toLocal8Bit();
+    EXPECT_EQ(access(path.constData(), R_OK), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(access(path.constData(), W_OK), 0);
 }
 
 class SimNodesSlowRestart : public SimNodeTest {
@@ -206,7 +210,8 @@ TEST_F(SimNodesWithState, KeepsTheKeyboardAcrossRuns) {
     QThread::msleep(400);
     ASSERT_EQ(send(Frame({0x9C, 0x00, 0x02, 0xAB, 0xCD})), 0);
     ASSERT_EQ(exchange.Answer[3], 0);
-    const QString stopError = server_->Stop();
+    // An interrupt ends it as cleanly as SIGTERM.
+    const QString stopError = server_->Stop(SIGINT);
     ASSERT_TRUE(stopError.isEmpty()) << stopError.toStdString();
     ASSERT_TRUE(QFileInfo::exists(Options().StateFile));
 

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <future>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -122,9 +123,9 @@ public:
             window_->JobEnded();
         const auto answer =
             TScriptedPrompt::Ask(parent, kind, title, text, buttons, defaultButton, escape);
-        // The worker's access must complete once the lock is released; the future's
-        // destructor waits for it after this function returns.
-        pending_ = std::move(worker);
+        // The worker's access completes once the lock is released. Its future is kept, not
+        // waited for: waiting here, under the lock, would never end.
+        pending_.push_back(std::move(worker));
         return answer;
     }
 
@@ -134,7 +135,7 @@ public:
 private:
     TProgress& progress_;
     TfmProgress*& window_;
-    std::future<int> pending_;
+    std::vector<std::future<int>> pending_;
 };
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "GridFixture.h"
 #include "Screenshots.h"
+#include "ScriptedPrompt.h"
 #include "ui/grid/KeyGrid.h"
+#include "ui/settings/SettingsDialog.h"
 
 #include <QPainter>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 // Pictures of the windows for people to look at; they check nothing themselves.
@@ -77,5 +80,38 @@ TEST_F(ScreenshotTest, KeyGridViews) {
     for (const auto& [mode, name] : views) {
         fixture.Settings().SetViewMode(mode);
         SaveScreenshot(grid, QString::fromLatin1(name));
+    }
+}
+
+namespace {
+
+class TTwoDevices : public ISettingsDevices {
+public:
+    QList<TSettingsChoice> DeviceList() override {
+        return {{QStringLiteral("1. PS/2 keyboard by Morvena"), 1},
+                {QStringLiteral("2. KB-128 with reader, 128 keys (USB)"), 2},
+                {QStringLiteral("3. Virtual keyboard"), 3}};
+    }
+    int CurrentDeviceID() override { return 2; }
+    void UpdateDevices() override {}
+    void SelectDevice(int) override {}
+};
+
+} // namespace
+
+TEST_F(ScreenshotTest, SettingsPages) {
+    TGridLayout fixture(1, 1, 1);
+    TTwoDevices devices;
+    TScriptedPrompt prompt;
+    TfmSettings dialog(fixture.Settings(), devices,
+                       {{QStringLiteral("KB-64 with reader, 64 keys"), 1},
+                        {QStringLiteral("KB-128 with reader, 128 keys"), 5}},
+                       prompt);
+    dialog.Load();
+    auto* pages = dialog.findChild<QTabWidget*>();
+    const char* names[] = {"settings-general-devices", "settings-font", "settings-log"};
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        SaveScreenshot(dialog, QString::fromLatin1(names[page]));
     }
 }

@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 #include "Screenshots.h"
 #include "ScriptedPrompt.h"
+#include "model/Keyboards.h"
 #include "support/AppSettings.h"
 #include "support/LogFile.h"
 #include "ui/common/QtValues.h"
@@ -170,4 +171,15 @@ TEST_F(SettingsDialogTest, AStoredFaceThisSystemLacksKeepsItsName) {
     dialog.accept();
     EXPECT_EQ(settings.Font().Name, QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(ToQFont(settings.Font()).family(), QStringLiteral("MS Sans Serif"));
+}
+
+TEST(KeyboardChoicesTest, EveryModelByNameWithItsIdentifierInListOrder) {
+    TKeyboards keyboards;
+    for (const auto& [id, name] : {std::pair(5, "KB-128"), std::pair(1, "KB-64")}) {
+        TKeyboard* keyboard = keyboards.Add();
+        keyboard->SetID(id);
+        keyboard->SetName(QString::fromLatin1(name));
+    }
+    EXPECT_EQ(KeyboardChoices(keyboards), (QList<TSettingsChoice>{{QStringLiteral("KB-128"), 5},
+                                                                  {QStringLiteral("KB-64"), 1}}));
 }

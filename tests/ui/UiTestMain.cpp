@@ -1,5 +1,6 @@
 #include "ui/errors/GuardedApplication.h"
 
+#include <QIcon>
 #include <gtest/gtest.h>
 
 // Widgets need a QApplication for the whole run. Without a display the tests (and CTest's
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program's application object, so its error routing can be tested.
     TGuardedApplication app(argc, argv);
+    // As the program does: the desktop's icon theme, Breeze where it has no icon.
+    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -202,17 +202,17 @@ QString TKeyGrid::KeyText(const TKey& key, bool simplified) {
 }
 
 void TKeyGrid::DrawTextCell(QPainter& painter, int col, int row, const QRect& rect) {
-    const bool selected = IsSelected(col, row);
     const QPalette& colors = palette();
-    painter.fillRect(rect, colors.color(selected ? QPalette::Highlight : QPalette::Base));
-    painter.setFont(font());
-    const int lineHeight = painter.fontMetrics().boundingRect(QStringLiteral("999")).height();
-    const TLayers& layers = *layout_.Layers();
     if (!FirstLayerKey(col, row)) {
         // A cell no key occupies looks like a header.
         painter.fillRect(rect, colors.color(QPalette::Button));
         return;
     }
+    const bool selected = IsSelected(col, row);
+    painter.fillRect(rect, colors.color(selected ? QPalette::Highlight : QPalette::Base));
+    painter.setFont(font());
+    const int lineHeight = painter.fontMetrics().boundingRect(QStringLiteral("999")).height();
+    const TLayers& layers = *layout_.Layers();
     for (int i = 0; i < layers.Count(); ++i) {
         const TKey* key = layers.Items(i)->FindKey(col, row);
         if (!key)
@@ -278,19 +278,21 @@ void TKeyGrid::DrawPictureText(QPainter& painter, const TKey& key, const QRect& 
         return;
     }
     // Vertical: one character a line, in a column as wide as the first character.
-    const QList<uint> characters = text.toUcs4();
-    const QString first = QString::fromUcs4(reinterpret_cast<const char32_t*>(&characters[0]), 1);
-    const QSize charSize(metrics.horizontalAdvance(first), metrics.height());
+    QStringList characters;
+    for (const char32_t c : text.toUcs4())
+        characters << QString::fromUcs4(&c, 1);
+    const QSize charSize(metrics.horizontalAdvance(characters.constFirst()), metrics.height());
     const QRect box =
         TKeyGridGeometry::VerticalTextBox(rect, static_cast<int>(characters.size()), charSize);
-    painter.setClipRect(box.adjusted(-charSize.width(), 0, charSize.width(), 0), Qt::IntersectClip);
+    painter.setClipRect(QRect(rect.left(), box.top(), rect.width(), box.height()),
+                        Qt::IntersectClip);
     for (int i = 0; i < characters.size(); ++i) {
         const QRect line(rect.left(), box.top() + i * charSize.height(), rect.width(),
                          charSize.height());
         if (line.top() >= box.top() + box.height())
             break;
         painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                         QString::fromUcs4(reinterpret_cast<const char32_t*>(&characters[i]), 1));
+                         characters.at(i));
     }
 }
 

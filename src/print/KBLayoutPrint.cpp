@@ -1,0 +1,204 @@
+#include "print/KBLayoutPrint.h"
+
+#include "model/KBLayout.h"
+#include "model/Key.h"
+#include "model/Layers.h"
+#include "print/ColorValue.h"
+#include "print/KeyCapGeometry.h"
+#include "print/PictureImage.h"
+#include "print/PrintPage.h"
+#include "support/Error.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int FallbackPointSize = 8;
+
+std::vector<TCellRect> GroupCells(const TKBLayout& layout) {
+    std::vector<TCellRect> cells;
+    const TKeyGroups& groups = *layout.KeyGroups();
+    for (int i = 0; i < groups.Count(); ++i)
+        cells.push_back(groups.Items(i)->Rect());
+    return cells;
+}
+
+// The key cap's font at its size in points on paper. Qt turns points into units of the
+// painter at the device's resolution, while this painter's unit is 0.1 mm: the size is
+// scaled from one to the other.
+QFont PrintFont(const TFontValue& value, const QPaintDevice& device) {
+    QFont font(value.Name);
+    const int points = std::abs(value.Size());
+    const double unitsPerInch = 25.4 * PrintUnitsPerMm;
+    font.setPointSizeF((points > 0 ? points : FallbackPointSize) * unitsPerInch /
+                       device.logicalDpiY());
+    font.setBold(value.Style & fsBold);
+    font.setItalic(value.Style & fsItalic);
+    font.setUnderline(value.Style & fsUnderline);
+    font.setStrikeOut(value.Style & fsStrikeOut);
+    if (value.Pitch == fpFixed)
+        font.setStyleHint(QFont::TypeWriter);
+    // Hinting would fit the glyphs to a grid of device pixels that a page does not have.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// Centred and word-wrapped over the full width; a text taller than the rectangle runs
+// above and below it alike.
+void DrawHorizontalText(QPainter& painter, const QRectF& rect, const QString& text) {
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    const QRectF measured =
+        painter.boundingRect(QRectF(rect.left(), 0, rect.width(), 0), flags, text);
+    const QRectF box(rect.left(), rect.top() + (rect.height() - measured.height()) / 2,
+                     rect.width(), measured.height());
+    painter.drawText(box, flags, text);
+}
+
+// One character a line, the block centred but never above the top; what passes the bottom
+// is cut off.
+void DrawVerticalText(QPainter& painter, const QRectF& rect, const QString& text) {
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double lineHeight = metrics.height();
+    const double blockHeight = lineHeight * text.size();
+    const double top = rect.top() + std::max(0.0, (rect.height() - blockHeight) / 2);
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QRectF line(rect.left(), top + lineHeight * i, rect.width(), lineHeight);
+        if (line.top() >= rect.bottom())
+            break;
+        painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, text.at(i));
+    }
+    painter.restore();
+}
+
+void DrawLines(QPainter& painter, const QRect& block, int cols, int rows,
+               const TPrintMetrics& metrics) {
+    const int left = block.left();
+    const int top = block.top();
+    const int right = left + metrics.CellWidth * cols;
+    const int bottom = top + metrics.CellHeight * rows;
+    for (int i = 0; i <= cols; ++i)
+        painter.drawLine(left + metrics.CellWidth * i, top, left + metrics.CellWidth * i, bottom);
+    for (int j = 0; j <= rows; ++j)
+        painter.drawLine(left, top + metrics.CellHeight * j, right, top + metrics.CellHeight * j);
+}
+
+// The cells of one block and their lines; a cell without key gets the block's fill.
+void DrawBlock(const TKBLayout& layout, const TLayer& layer, QPainter& painter,
+               const TLayoutPrintGeometry& geometry, int firstCol, int lastCol,
+               const QColor& emptyFill) {
+    for (int col = firstCol; col <= lastCol; ++col) {
+        for (int row = 1; row <= geometry.Rows(); ++row) {
+            const QRect cell = geometry.Cell(col, row);
+            const TKey* key = layer.FindKey(col, row);
+            if (!key)
+                painter.fillRect(cell, emptyFill);
+            else if (!layout.FindGroup(col, row))
+                TKBLayoutPrint::DrawKey(painter, cell, *key);
+        }
+    }
+    const QRect block = geometry.Cell(firstCol, 1);
+    DrawLines(painter, block, lastCol - firstCol + 1, geometry.Rows(), geometry.Metrics());
+}
+
+// The layer whose keys are printed; raises EError for a layer the layout lacks or a layout
+// without a keyboard model.
+const TLayer& PrintedLayer(const TKBLayout& layout, int layerIndex) {
+    static_cast<void>(layout.Keyboard()); // raises "Keyboard is not assigned" without one
+    const TLayers& layers = *layout.Layers();
+    if (layerIndex < 0 || layerIndex >= layers.Count())
+        throw EError(QStringLiteral("Invalid layer index %1").arg(layerIndex));
+    return *layers.Items(layerIndex);
+}
+
+QPen LinePen() {
+    QPen pen(Qt::black);
+    pen.setWidth(1);
+    return pen;
+}
+
+} // namespace
+
+void TKBLayoutPrint::Print(const TKBLayout& layout, QPagedPaintDevice& device, int layerIndex) {
+    // What can fail is found before a printer starts a page it would then print blank.
+    PrintedLayer(layout, layerIndex);
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw EError(QStringLiteral("Cannot start printing"));
+    try {
+        const QRect area = SetUpPrintPage(painter, device);
+        DrawLayout(layout, painter, area, layerIndex);
+    } catch (...) {
+        painter.end();
+        throw;
+    }
+    painter.end();
+}
+
+void TKBLayoutPrint::DrawLayout(const TKBLayout& layout, QPainter& painter, const QRect& area,
+                                int layerIndex, const TPrintMetrics& metrics) {
+    const TLayer& layer = PrintedLayer(layout, layerIndex);
+    const TLayoutPrintGeometry geometry(layout.ColCount(), layout.RowCount(), area, metrics);
+
+    painter.save();
+    painter.setPen(LinePen());
+    if (geometry.Cols() > 0 && geometry.Rows() > 0) {
+        DrawBlock(layout, layer, painter, geometry, 1, geometry.MainCols(), Qt::white);
+        if (geometry.HasContinuation())
+            DrawBlock(layout, layer, painter, geometry, geometry.MainCols() + 1, geometry.Cols(),
+                      ColorFromValue(ButtonFaceColorValue));
+    }
+
+    const std::vector<TCellRect> cells = GroupCells(layout);
+    const std::vector<QRect> rects = geometry.PlaceGroups(cells);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (rects[i].isEmpty())
+            continue;
+        if (const TKey* key = layer.FindKey(cells[i].Left, cells[i].Top))
+            DrawKey(painter, rects[i], *key);
+        painter.setPen(LinePen());
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rects[i]));
+    }
+    painter.restore();
+}
+
+void TKBLayoutPrint::DrawKey(QPainter& painter, const QRect& rect, const TKey& key) {
+    const TKeyPicture& picture = *key.Picture();
+    painter.save();
+    painter.setBackgroundMode(Qt::TransparentMode);
+    if (picture.BackgroundColor() != 0)
+        painter.fillRect(rect, ColorFromValue(picture.BackgroundColor()));
+
+    const QImage image = PictureImage(picture.Picture());
+    if (!image.isNull())
+        painter.drawImage(FitImage(image.size(), ImageBox(rect)), image);
+
+    if (!picture.Text().isEmpty()) {
+        QString text = picture.Text();
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        painter.setFont(PrintFont(picture.Font(), *painter.device()));
+        painter.setPen(ColorFromValue(picture.Font().Color));
+        if (picture.TextOrientation() == 0)
+            DrawHorizontalText(painter, rect, text);
+        else
+            DrawVerticalText(painter, rect, text);
+    }
+    painter.restore();
+}
+
+QRect TKBLayoutPrint::Bounds(const TKBLayout& layout, const QRect& area,
+                             const TPrintMetrics& metrics) {
+    const TLayoutPrintGeometry geometry(layout.ColCount(), layout.RowCount(), area, metrics);
+    QRect bounds = geometry.MainBlock() | geometry.ContinuationBlock();
+    for (const QRect& rect : geometry.PlaceGroups(GroupCells(layout)))
+        bounds |= rect;
+    return bounds;
+}
