@@ -1,5 +1,7 @@
 #include "ScriptedPrompt.h"
 
+#include <QPrinter>
+
 void TScriptedPrompt::AnswerButton(QMessageBox::StandardButton button) {
     answers_.emplace_back(button);
 }
@@ -133,4 +135,23 @@ bool TScriptedPrompt::OfferReport(QWidget*, const QString& message) {
 
 void TScriptedPrompt::AnswerReport(bool send) {
     answers_.emplace_back(TReportAnswer{send});
+}
+
+bool TScriptedPrompt::ChoosePrinter(QWidget*, QPrinter& printer) {
+    TQuestion question;
+    question.Type = TQuestionType::Print;
+    question.Text = QStringLiteral("Print");
+    const auto answer = Next<TPrintAnswer>(question);
+    if (!answer || !answer->PdfFile)
+        return false;
+    // As a dialog would, the printer keeps its paper and orientation.
+    const QPageLayout layout = printer.pageLayout();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*answer->PdfFile);
+    printer.setPageLayout(layout);
+    return true;
+}
+
+void TScriptedPrompt::AnswerPrint(std::optional<QString> pdfFile) {
+    answers_.emplace_back(TPrintAnswer{std::move(pdfFile)});
 }

@@ -11,7 +11,7 @@
 // test never hangs on a dialog.
 class TScriptedPrompt : public IPrompt {
 public:
-    enum class TQuestionType { Message, Error, OpenFile, SaveFile, Font, Report };
+    enum class TQuestionType { Message, Error, OpenFile, SaveFile, Font, Report, Print };
 
     struct TQuestion {
         TQuestionType Type = TQuestionType::Message;
@@ -32,6 +32,8 @@ public:
     void AnswerFont(std::optional<QFont> font);
     // The report window: true for "Send report".
     void AnswerReport(bool send);
+    // The print dialog: confirmed with the printer writing a PDF to this file, or cancelled.
+    void AnswerPrint(std::optional<QString> pdfFile);
 
     const QList<TQuestion>& Questions() const { return questions_; }
     QStringList Texts() const;
@@ -52,6 +54,7 @@ public:
     std::optional<QFont> ChooseFont(QWidget* parent, const QString& title,
                                     const QFont& initial) override;
     bool OfferReport(QWidget* parent, const QString& message) override;
+    bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
 
 private:
     struct TFileAnswer {
@@ -62,8 +65,11 @@ private:
     struct TReportAnswer {
         bool Send = false;
     };
-    using TAnswer =
-        std::variant<QMessageBox::StandardButton, TFileAnswer, std::optional<QFont>, TReportAnswer>;
+    struct TPrintAnswer {
+        std::optional<QString> PdfFile;
+    };
+    using TAnswer = std::variant<QMessageBox::StandardButton, TFileAnswer, std::optional<QFont>,
+                                 TReportAnswer, TPrintAnswer>;
 
     template <typename T> std::optional<T> Next(const TQuestion& question);
     std::optional<TFileChoice> NextFile(TQuestionType type, const QString& title,

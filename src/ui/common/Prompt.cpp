@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPrintDialog>
 
 void IPrompt::Inform(QWidget* parent, const QString& title, const QString& text) {
     Ask(parent, TPromptKind::Information, title, text, QMessageBox::Ok, QMessageBox::Ok,
@@ -98,4 +99,9 @@ std::optional<QFont> TQtPrompt::ChooseFont(QWidget* parent, const QString& title
 bool TQtPrompt::OfferReport(QWidget* parent, const QString& message) {
     TfmError window(message, parent);
     return window.exec() == TfmError::SendReport;
+}
+
+bool TQtPrompt::ChoosePrinter(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 // A file chosen in a file dialog. FilterIndex is 1-based, the way the manager picks formats.
@@ -51,6 +52,10 @@ public:
     // and "Send report". True when the user chose to send the report.
     virtual bool OfferReport(QWidget* parent, const QString& message) = 0;
 
+    // The system print dialog on this printer, which it sets up as the user chooses. True
+    // when the user confirmed printing.
+    virtual bool ChoosePrinter(QWidget* parent, QPrinter& printer) = 0;
+
     // Shorthands over Ask.
     void Inform(QWidget* parent, const QString& title, const QString& text);
     bool Confirm(QWidget* parent, const QString& title, const QString& text);
@@ -73,4 +78,5 @@ public:
     std::optional<QFont> ChooseFont(QWidget* parent, const QString& title,
                                     const QFont& initial) override;
     bool OfferReport(QWidget* parent, const QString& message) override;
+    bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
 };

@@ -36,6 +36,10 @@ void ApplyCommandState(const TCommandState& state, TCommandSet& commands) {
         Set(commands, command, doc);
     Set(commands, TCommand::Save, doc && state.Modified);
     Set(commands, TCommand::WriteLayout, doc);
+    Set(commands, TCommand::Print, doc);
+    Set(commands, TCommand::ExportPdf, doc);
+    // The preview shows key pictures, which the plain layout view does not.
+    Set(commands, TCommand::Preview, doc && state.ViewMode != 0);
     Set(commands, TCommand::Paste, doc && state.CanPaste);
     Set(commands, TCommand::Group, doc && state.MultiSelection);
     Set(commands, TCommand::Ungroup, doc && state.SelectionMeetsGroup);

@@ -140,6 +140,9 @@ void TfmMain::CreateMenus() {
         recentActions_ << action;
     }
     file->addSeparator();
+    file->addActions(
+        {c.Action(TCommand::Preview), c.Action(TCommand::Print), c.Action(TCommand::ExportPdf)});
+    file->addSeparator();
     file->addAction(c.Action(TCommand::Exit));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));

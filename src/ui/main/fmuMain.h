@@ -24,6 +24,7 @@ class TExceptionHandler;
 class TfmDoc;
 class TfmProgress;
 class TfmMessageWindow;
+class TfmPreview;
 class TKBLayout;
 class TKeyboardManager;
 class TLogFile;
@@ -81,6 +82,12 @@ public:
     void SaveDocument();
     void SaveDocumentAs();
     void CheckLayout();
+    // The print preview of the active layout, in place of this window until it closes.
+    void ShowPreview();
+    // The system print dialog, then the active layout on the chosen printer.
+    void PrintLayout();
+    // The active layout as a PDF document, to a file chosen in the save dialog.
+    void ExportPdf();
     // Makes the document the active one (what activating its window does).
     void ActivateDocument(TfmDoc* doc);
 
@@ -117,6 +124,8 @@ private:
     void Tile(Qt::Orientation orientation);
     void GotoElement(int layoutID, int elementID);
     void ShowAbout();
+    // Takes back the preview's place, and gives the document window its state again.
+    void PreviewClosing(const TfmPreview& preview, QWidget* docWindow, Qt::WindowStates docState);
 
     void CreateDeviceToolbar();
     void FillDeviceList();

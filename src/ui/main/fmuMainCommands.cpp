@@ -40,6 +40,9 @@ void TfmMain::CreateCommands() {
         {TCommand::SaveAs, text("Save file as..."), key(Qt::CTRL | Qt::ALT | Qt::Key_S), text("document-save-as"), {}, {}, false, [this] { SaveDocumentAs(); }},
         {TCommand::Close, text("&Close"), {}, text("document-close"), {}, {}, false, [this] { RequireDocument().parentWidget()->close(); }},
         {TCommand::CloseAll, text("Close all"), {}, {}, {}, {}, false, [this] { CloseAll(); }},
+        {TCommand::Preview, text("Preview"), key(Qt::CTRL | Qt::Key_W), text("document-print-preview"), {}, text("Print preview"), false, [this] { ShowPreview(); }},
+        {TCommand::Print, text("Print..."), key(Qt::CTRL | Qt::Key_P), text("document-print"), {}, {}, false, [this] { PrintLayout(); }},
+        {TCommand::ExportPdf, text("Export as PDF..."), {}, text("application-pdf"), {}, {}, false, [this] { ExportPdf(); }},
         {TCommand::Exit, text("&Exit"), {}, text("application-exit"), {}, {}, false, [this] { close(); }},
 
         {TCommand::Cut, text("Cut"), key(Qt::CTRL | Qt::Key_X), text("edit-cut"), {}, {}, false, [this] { Copy(); RequireLayout().ClearSelectedKeys(); }},
