@@ -1,11 +1,13 @@
 #include "manager/KeyboardManager.h"
 
+#include "device/KeyboardDriver.h"
 #include "formats/BinLayout13.h"
 #include "formats/BinLayout28.h"
 #include "formats/BinLayout30.h"
 #include "formats/XmlLayout.h"
 #include "keyboards/XmlCodeTables.h"
 #include "keyboards/XmlKeyboard.h"
+#include "manager/Progress.h"
 #include "model/KBLayout.h"
 #include "support/AppSettings.h"
 #include "support/DataPaths.h"
@@ -45,20 +47,31 @@ TKeyboardManager::TKeyboardManager()
     : TKeyboardManager(DataPaths::DataDir(ProcessDataDir()), TAppSettings::Instance(),
                        TLogFile::Instance()) {}
 
-TKeyboardManager::TKeyboardManager(QString dataDir, TAppSettings& settings, TLogFile& log)
-    : settings_(settings), log_(log), dataDir_(std::move(dataDir)) {
+TKeyboardManager::TKeyboardManager(QString dataDir, TAppSettings& settings, TLogFile& log,
+                                   IDeviceSourcePtr deviceSource, TProgress* progress)
+    : settings_(settings), log_(log), progress_(progress ? *progress : TProgress::Instance()),
+      deviceSource_(deviceSource ? std::move(deviceSource) : SystemDeviceSource(settings)),
+      dataDir_(std::move(dataDir)) {
     log_.Debug(QStringLiteral("TKeyboardManager.Create.0"));
+    devices_ = std::make_unique<TKeyboardDevices>();
+    driver_ = std::make_shared<TKeyboardDriver>();
+    driver_->SetLog(&log_);
+    // The command being sent is what the progress window shows.
+    driver_->SetOnStatus(
+        [&progress = progress_](const QString& text) { progress.SetStatusText(text); });
     layouts_ = std::make_unique<TKBLayouts>();
     keyboards_ = std::make_unique<TKeyboards>();
     CreateFormats();
     codeTables_ = std::make_unique<TCodeTables>();
     codeTable_ = std::make_unique<TCodeTable>();
     lastDir_ = ApplicationDir();
+    CreatePS2Device();
     log_.Debug(QStringLiteral("TKeyboardManager.Create.1"));
 }
 
 TKeyboardManager::~TKeyboardManager() {
     log_.Debug(QStringLiteral("TKeyboardManager.Destroy.0"));
+    devices_.reset();
     // Layouts refer to the models and their codes to the merged table: they go first, and
     // the model stops using the merged table before it goes.
     layouts_.reset();
@@ -70,6 +83,7 @@ TKeyboardManager::~TKeyboardManager() {
         InstallMergedCodeTable(nullptr);
     codeTable_.reset();
     codeTables_.reset();
+    driver_->SetOnStatus({});
     log_.Debug(QStringLiteral("TKeyboardManager.Destroy.1"));
 }
 

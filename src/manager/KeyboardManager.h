@@ -1,28 +1,50 @@
 #pragma once
 
+#include "device/KeyboardDevices.h"
+#include "device/KeyboardTypes.h"
 #include "formats/LayoutFormat.h"
+#include "manager/DeviceSource.h"
 #include "model/CodeTable.h"
 #include "model/KBLayouts.h"
 #include "model/Keyboards.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <memory>
+#include <mutex>
 
 class TAppSettings;
 class TKBLayout;
+class TKeyboardDriver;
 class TLogFile;
+class TNotes;
+class TProgress;
 
-// The one object through which the program reaches its data: code tables, keyboard model
-// definitions, the layout format registries and every layout. The device side (device list,
-// protocol driver, device operations) joins this class; it is built around the same data.
+// One line of the device list: "%d. %s" of the position and the display name, and the
+// device it stands for.
+struct TDeviceListEntry {
+    QString Text;
+    int ID = 0;
+};
+
+// The one object through which the program reaches its data and its keyboards: code tables,
+// keyboard model definitions, the layout format registries, every layout, the device list
+// with the current device, and the device operations.
 class TKeyboardManager {
 public:
+    // Largest image a 16-bit address reaches without wrapping over the first pages.
+    static constexpr int MaxImageSize = 65536;
+    static constexpr int BackupsKept = 50;
+
     // The data directory found for the executable (or the one set with SetProcessDataDir),
-    // the process-wide settings and log. Nothing is loaded until LoadData.
+    // the process-wide settings, log and progress tracker, and the system's keyboards.
+    // Nothing is loaded until LoadData.
     TKeyboardManager();
-    // Explicit data directory, settings and log, for tests and the command line.
-    TKeyboardManager(QString dataDir, TAppSettings& settings, TLogFile& log);
+    // Explicit data directory, settings and log, for tests and the command line; the
+    // process-wide progress tracker and the system's keyboards unless given.
+    TKeyboardManager(QString dataDir, TAppSettings& settings, TLogFile& log,
+                     IDeviceSourcePtr deviceSource = nullptr, TProgress* progress = nullptr);
     ~TKeyboardManager();
 
     TKeyboardManager(const TKeyboardManager&) = delete;
@@ -77,6 +99,73 @@ public:
     // last one (the 1.3 image).
     TKBLayoutFormat& GetBinFormat(quint16 version);
 
+    // Devices. The list always starts with the PS/2 transport.
+    QList<TDeviceListEntry> GetDeviceList() const;
+    // 0 when there is no current device.
+    int CurrentDeviceID() const;
+    // Makes the device with that identifier current; an unknown one changes nothing.
+    void SelectDevice(int id);
+    // Hands the device to the driver and remembers its name in the "DeviceName" setting.
+    void SetDevice(IKeyboardDevicePtr device);
+    // Rebuilds the list; the keyboard selected before stays selected when it is still there.
+    void UpdateDevices();
+
+    // The busy mark keeps file operations and the device report from overlapping.
+    // CheckNotBusy fails with "Executing " and the running operation's name.
+    void CheckNotBusy() const;
+    void BeginOperation(const QString& name);
+    void EndOperation();
+    bool Busy() const;
+    QString OperationName() const;
+
+    // Device operations; each sets the keyboard modes it needs. The long ones run on the
+    // operation thread and report through the progress tracker, whose stop cancels them.
+    void ReadLayout(TKBLayout& layout);
+    // Backs up the layout the keyboard holds and verifies what was written, as the settings
+    // say; the keyboard goes back to its program also when the write fails.
+    void WriteLayout(TKBLayout& layout);
+    void ReadMemoryFile(const QString& fileName);
+    void ReadFirmwareFile(const QString& fileName);
+    void WriteMemoryFile(const QString& fileName);
+    void WriteFirmwareFile(const QString& fileName);
+    // The memory the data mode selects, in whole blocks.
+    QByteArray ReadFullMemory();
+    // The layout image the keyboard holds, as long as its user data says.
+    QByteArray ReadMemory();
+    // Pages at 256 * i + 1, the first one zeroed, then the real first page at address 0: an
+    // interrupted write leaves a keyboard without a layout. Reads back and compares when
+    // "VerifyAfterWrite" is set.
+    void WriteMemory(const QByteArray& image, const QString& caption);
+    void WriteFileToMemory(const QString& fileName, const QString& caption);
+    // The program version word of an image (at the offset its first word names).
+    quint16 GetLayoutVersion(const QByteArray& image);
+    // The layout's key slots and program version from the keyboard; leaves it in the loader.
+    void UpdateLayout(TKBLayout& layout);
+    // Fails with "Keyboard has no layout" when the first block of layout memory is blank.
+    void CheckHasLayout();
+    void PlayNotes(const TNotes& notes);
+    void PlayNotesText(const QString& text);
+
+    // The firmware rule checked before a layout is written: true when the keyboard runs a
+    // valid program older than 2.8, which should be updated first.
+    bool NeedsFirmwareUpdate();
+    static bool IsFirmwareOutdated(const TDeviceInfo& programInfo);
+    static QString FirmwareUpdateQuestion();
+
+    // Where layouts are kept before they are overwritten; the user's state folder unless set.
+    QString BackupDir() const;
+    void SetBackupDir(const QString& dir);
+    // The backup the last layout write made; empty when it made none.
+    QString LastBackupFile() const;
+
+    IKeyboardDriver& Driver() const;
+    // The driver itself, for tuning its waits and clock.
+    TKeyboardDriver& KeyboardDriver() const { return *driver_; }
+    TKeyboardDevices& Devices() const { return *devices_; }
+    IKeyboardDevicePtr CurrentDevice() const;
+    IKeyboardDevicePtr PS2Device() const { return ps2Device_; }
+    TProgress& Progress() const { return progress_; }
+
     const QString& LastDir() const { return lastDir_; }
     const QString& FileName() const { return fileName_; }
     TKBLayouts& Layouts() const { return *layouts_; }
@@ -93,20 +182,43 @@ public:
 private:
     static TKBLayoutFormat& CheckFormatIndex(int index, const TKBLayoutFormats& formats);
     void CreateFormats();
+    void CreatePS2Device();
+    bool HasLayout();
+    // Reads the first length bytes of the selected memory in whole blocks.
+    QByteArray ReadBlocks(int length, const QString& caption);
+    // Reads [0, image size) back and fails at the first byte that differs.
+    void VerifyMemory(const QByteArray& image);
+    // Keeps the layout the keyboard holds, when it holds one; memSize bounds the read.
+    void BackupLayout(int memSize);
+    // The file operations: the busy mark and the data mode around a whole-memory read.
+    void ReadFullMemoryToFile(const QString& fileName, const QString& operationName,
+                              TDataMode dataMode);
 
     TAppSettings& settings_;
     TLogFile& log_;
+    TProgress& progress_;
+    IDeviceSourcePtr deviceSource_;
     QString dataDir_;
     QString lastDir_;
     std::unique_ptr<TKBLayouts> layouts_;
     std::unique_ptr<TKeyboards> keyboards_;
     std::unique_ptr<TCodeTable> codeTable_;
     std::unique_ptr<TCodeTables> codeTables_;
+    std::shared_ptr<TKeyboardDriver> driver_;
     QString fileName_;
     TKBLayoutFormat* xmlFormat_ = nullptr; // owned by openFormats_
     std::unique_ptr<TKBLayoutFormats> binFormats_;
     std::unique_ptr<TKBLayoutFormats> saveFormats_;
     std::unique_ptr<TKBLayoutFormats> openFormats_;
+    std::unique_ptr<TKeyboardDevices> devices_;
+    IKeyboardDevicePtr currentDevice_;
+    IKeyboardDevicePtr ps2Device_;
+    // The busy mark and what else two threads read: the worker sets them, the window asks.
+    mutable std::mutex stateMutex_;
+    QString operationName_;
+    bool busy_ = false;
+    QString backupDir_;
+    QString lastBackupFile_;
 };
 
 // The process-wide manager: created on first use, which also loads its data.

@@ -36,6 +36,7 @@ void TProgress::Start(int count, int blockSize, const QString& caption) {
     caption_ = caption;
     speedText_.clear();
     count_ = count;
+    blockSize_ = blockSize;
     sizeText_ = ByteText(int64_t(count) * blockSize);
     doneText_.clear();
     cancelled_ = false;
@@ -48,6 +49,7 @@ void TProgress::Step(int position, int blockSize) {
     if (cancelled_)
         throw EAbort();
     position_ = position;
+    blockSize_ = blockSize;
     elapsed_ = RoundedSeconds(ticks_() - startTick_);
     const int64_t done = int64_t(position) * blockSize;
     doneText_ = ByteText(done);
@@ -70,6 +72,7 @@ void TProgress::Reset() {
     elapsed_ = 0;
     position_ = 0;
     count_ = 0;
+    blockSize_ = 0;
     speedText_.clear();
     sizeText_.clear();
     doneText_.clear();
@@ -133,6 +136,11 @@ QString TProgress::SizeText() const {
 QString TProgress::DoneText() const {
     TGuard guard(mutex_);
     return doneText_;
+}
+
+int TProgress::BlockSize() const {
+    TGuard guard(mutex_);
+    return blockSize_;
 }
 
 int TProgress::Percent() const {

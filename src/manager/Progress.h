@@ -37,6 +37,8 @@ public:
     int Position() const;
     bool Cancelled() const;
     int Count() const;
+    // Bytes per block of the transfer, as Start and Step were given them.
+    int BlockSize() const;
     QString SpeedText() const;
     QString SizeText() const;
     QString DoneText() const;
@@ -66,6 +68,7 @@ private:
     int position_ = 0;
     bool cancelled_ = false;
     int count_ = 0;
+    int blockSize_ = 0;
     QString speedText_;
     QString sizeText_;
     QString doneText_;

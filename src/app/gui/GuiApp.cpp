@@ -1,0 +1,149 @@
+#include "app/gui/GuiApp.h"
+
+#include "app/gui/ServiceMode.h"
+#include "app/gui/SimulatorDeviceSource.h"
+#include "manager/KeyboardManager.h"
+#include "model/LogMessage.h"
+#include "support/AppSettings.h"
+#include "support/DataPaths.h"
+#include "support/LogFile.h"
+#include "support/Version.h"
+#include "ui/common/Prompt.h"
+#include "ui/errors/ExceptionHandler.h"
+#include "ui/errors/GuardedApplication.h"
+#include "ui/main/AppTitle.h"
+#include "ui/main/fmuMain.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTextStream>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+struct TOptions {
+    QString DataDir;
+    QString SettingsFile;
+    QString LogDir;
+    bool Simulator = false;
+    bool QuitWhenShown = false;
+};
+
+QStringList Arguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The options every Tastix program takes, and the window's own. Exits for --help,
+// --version and mistakes, as command line programs do.
+TOptions ParseOptions(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Layout editor for programmable POS keyboards"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption data(QStringLiteral("data"),
+                                  QStringLiteral("Data folder with Keyboards/ and Keydefs/ "
+                                                 "(default: Data beside the program, else "
+                                                 "../share/tastix/Data)."),
+                                  QStringLiteral("dir"));
+    const QCommandLineOption settings(
+        QStringLiteral("settings"),
+        QStringLiteral("Settings file (default: ~/.config/tastix/tastix.ini). The window "
+                       "state is kept beside it."),
+        QStringLiteral("file"));
+    const QCommandLineOption logDir(
+        QStringLiteral("log-dir"),
+        QStringLiteral("Folder of the daily log files (default: ~/.local/state/tastix/Logs)."),
+        QStringLiteral("dir"));
+    const QCommandLineOption simulator(
+        QStringLiteral("simulator"),
+        QStringLiteral("Add the \"Virtual keyboard\", a simulated keyboard, to the device list."));
+    const QCommandLineOption quitWhenShown(
+        QStringLiteral("quit-when-shown"),
+        QStringLiteral("Close again as soon as the main window is shown (start-up timing)."));
+    parser.addOptions({data, settings, logDir, simulator, quitWhenShown});
+    parser.process(arguments);
+    if (!parser.positionalArguments().isEmpty()) {
+        QTextStream(stderr) << "tastix: unexpected argument \""
+                            << parser.positionalArguments().first()
+                            << "\"; the program opens files from its File menu\n";
+        std::exit(2);
+    }
+    return {parser.value(data), parser.value(settings), parser.value(logDir),
+            parser.isSet(simulator), parser.isSet(quitWhenShown)};
+}
+
+// The per-user window state: beside a settings file given on the command line, else the
+// platform's usual place.
+std::unique_ptr<QSettings> WindowState(const TOptions& options) {
+    if (options.SettingsFile.isEmpty())
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                           QStringLiteral("tastix"), QStringLiteral("tastix"));
+    const QFileInfo file(options.SettingsFile);
+    return std::make_unique<QSettings>(
+        file.absoluteDir().filePath(file.completeBaseName() + QStringLiteral("-window.conf")),
+        QSettings::IniFormat);
+}
+
+void WriteBanner(TLogFile& log) {
+    log.Write(TLogFile::Separator);
+    log.Write(QStringLiteral(" Morvena: Tastix, File version: ") + FileVersionText());
+    log.Write(TLogFile::Separator);
+}
+
+} // namespace
+
+int RunGui(int argc, char* argv[]) {
+    const QStringList arguments = Arguments(argc, argv);
+    TGuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tastix"));
+    QApplication::setApplicationDisplayName(AppTitle());
+    QApplication::setApplicationVersion(QStringLiteral(TASTIX_VERSION));
+
+    // The service mode runs before any option parsing: its switches are no options.
+    TLogFile& log = TLogFile::Instance();
+    const auto serviceRequest = ServiceMode::Requested(arguments);
+    const TOptions options = serviceRequest ? TOptions{} : ParseOptions(arguments);
+    if (!options.LogDir.isEmpty())
+        log.SetLogDir(QFileInfo(options.LogDir).absoluteFilePath());
+    TAppSettings& settings = TAppSettings::Instance();
+    if (!options.SettingsFile.isEmpty()) {
+        settings.SetFileName(QFileInfo(options.SettingsFile).absoluteFilePath());
+        settings.LoadSettings();
+    }
+    WriteBanner(log);
+    if (serviceRequest)
+        return ServiceMode::Run(*serviceRequest, QApplication::applicationDirPath(), log);
+
+    IDeviceSourcePtr devices = SystemDeviceSource(settings);
+    if (options.Simulator)
+        devices = std::make_shared<TSimulatorDeviceSource>(devices);
+    auto manager = std::make_unique<TKeyboardManager>(DataPaths::DataDir(options.DataDir), settings,
+                                                      log, devices);
+    manager->LoadData();
+    TQtPrompt prompt;
+    const auto windowState = WindowState(options);
+    auto window = std::make_unique<TfmMain>(
+        TMainServices{*manager, settings, log, TLogMessage::Instance(), prompt, *windowState});
+    app.SetExceptionHandler(&window->ExceptionHandler());
+    window->show();
+    window->Run([&window] { window->NewDocument(); });
+    if (options.QuitWhenShown)
+        QTimer::singleShot(0, window.get(), &QWidget::close);
+
+    const int code = QApplication::exec();
+    app.SetExceptionHandler(nullptr);
+    window.reset();
+    manager.reset();
+    TLogMessage::Free();
+    log.Debug(QStringLiteral("Application.Exit"));
+    log.Write(TLogFile::Separator);
+    return code;
+}

@@ -1,0 +1,5 @@
+#include "app/gui/GuiApp.h"
+
+int main(int argc, char* argv[]) {
+    return RunGui(argc, argv);
+}

@@ -1,0 +1,199 @@
+// Reading and writing layouts, memory images and firmware files on the current keyboard.
+#include "device/KeyboardDriver.h"
+#include "formats/BinStream.h"
+#include "manager/KeyboardManager.h"
+#include "manager/LayoutBackups.h"
+#include "model/KBLayout.h"
+#include "model/Keyboard.h"
+#include "support/AppSettings.h"
+#include "support/AtomicFile.h"
+#include "support/Error.h"
+#include "support/LogFile.h"
+#include "support/ParserError.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Releases the busy mark when a file operation ends, however it ends.
+class TBusyMark {
+public:
+    TBusyMark(TKeyboardManager& manager, const QString& name) : manager_(manager) {
+        manager_.BeginOperation(name);
+    }
+    ~TBusyMark() { manager_.EndOperation(); }
+    TBusyMark(const TBusyMark&) = delete;
+    TBusyMark& operator=(const TBusyMark&) = delete;
+
+private:
+    TKeyboardManager& manager_;
+};
+
+QString ErrorText(const std::exception& e) {
+    const auto* error = dynamic_cast<const EError*>(&e);
+    return error ? error->Message() : QString::fromLocal8Bit(e.what());
+}
+
+[[noreturn]] void ImageTooLarge(qsizetype size, int memSize) {
+    throw EError(QStringLiteral("Layout size is more than keyboard memory.\r\n"
+                                "Layout size, bytes: %1.\r\n"
+                                "Keyboard memory size, bytes: %2")
+                     .arg(size)
+                     .arg(memSize));
+}
+
+} // namespace
+
+void TKeyboardManager::UpdateLayout(TKBLayout& layout) {
+    log_.Debug(QStringLiteral("TKeyboardManager.UpdateLayout.0"));
+    layout.SetKeyCount(layout.Keyboard().KeyDefs().Count());
+    layout.SetProgramVersion(driver_->GetProgramInfo().Version);
+    const TDeviceInfo loader = driver_->GetLoaderInfo();
+    if (loader.KeyCount != 0)
+        layout.SetKeyCount(loader.KeyCount);
+    log_.Debug(QStringLiteral("TKeyboardManager.UpdateLayout.1"));
+}
+
+void TKeyboardManager::ReadLayout(TKBLayout& layout) {
+    log_.Debug(QStringLiteral("TKeyboardManager.ReadLayout"));
+    try {
+        driver_->SetMode(amProgram, dmData);
+        UpdateLayout(layout);
+        CheckHasLayout();
+        const QByteArray image = ReadMemory();
+        GetBinFormat(GetLayoutVersion(image)).LoadFromText(layout, image);
+        driver_->SetMode(amProgram, dmData);
+    } catch (const EReadError&) {
+        throw EError(QStringLiteral("Invalid layout format"));
+    } catch (const EParserError&) {
+        // The binary formats report their read errors as an invalid file.
+        throw EError(QStringLiteral("Invalid layout format"));
+    }
+}
+
+void TKeyboardManager::WriteLayout(TKBLayout& layout) {
+    log_.Debug(QStringLiteral("TKeyboardManager.WriteLayout"));
+    {
+        std::lock_guard lock(stateMutex_);
+        lastBackupFile_.clear();
+    }
+    const TDeviceInfo info = driver_->GetDeviceInfo();
+    driver_->SetMode(amLoader, dmData);
+    try {
+        UpdateLayout(layout);
+        const QByteArray image = GetBinFormat(layout.ProgramVersion()).SaveToText(layout);
+        if (info.MemSize < image.size())
+            ImageTooLarge(image.size(), info.MemSize);
+        if (settings_.BackupBeforeWrite())
+            BackupLayout(info.MemSize);
+        WriteMemory(image, QStringLiteral("Writing layout"));
+        driver_->SetMode(amProgram, dmData);
+    } catch (const std::exception& e) {
+        // A keyboard left in its loader types nothing: send it back to its program.
+        try {
+            driver_->SetMode(amProgram, dmData);
+        } catch (const std::exception& modeError) {
+            log_.Error(QStringLiteral("TKeyboardManager.WriteLayout: ") + ErrorText(modeError));
+        }
+        throw;
+    }
+}
+
+void TKeyboardManager::BackupLayout(int memSize) {
+    if (!HasLayout())
+        return;
+    // The image's own length when it is believable, else the whole memory: a damaged layout
+    // is kept as it is.
+    const int blockSize = driver_->GetBlockSize();
+    const int wholeMemory = memSize / blockSize * blockSize;
+    const uint16_t userData = driver_->ReadWord(0);
+    const int length =
+        userData + 6 <= memSize ? driver_->ReadWord(static_cast<uint16_t>(userData + 4)) : 0;
+    const QByteArray image = ReadBlocks(length > 0 && length <= memSize ? length : wholeMemory,
+                                        QStringLiteral("Reading layout"));
+
+    const QString deviceName = currentDevice_ ? currentDevice_->GetDisplayName() : QString();
+    const QString fileName = TLayoutBackups(BackupDir(), BackupsKept).Save(deviceName, image);
+    log_.Write(QStringLiteral("Layout backup saved to ") + fileName);
+    std::lock_guard lock(stateMutex_);
+    lastBackupFile_ = fileName;
+}
+
+QString TKeyboardManager::BackupDir() const {
+    std::lock_guard lock(stateMutex_);
+    return backupDir_.isEmpty() ? TLayoutBackups::DefaultDir() : backupDir_;
+}
+
+void TKeyboardManager::SetBackupDir(const QString& dir) {
+    std::lock_guard lock(stateMutex_);
+    backupDir_ = dir;
+}
+
+QString TKeyboardManager::LastBackupFile() const {
+    std::lock_guard lock(stateMutex_);
+    return lastBackupFile_;
+}
+
+void TKeyboardManager::ReadFullMemoryToFile(const QString& fileName, const QString& operationName,
+                                            TDataMode dataMode) {
+    TBusyMark busy(*this, operationName);
+    try {
+        SetFileName(fileName);
+        driver_->SetDataMode(dataMode);
+        // The file is written once everything else has worked, in one step: a failed or
+        // cancelled read leaves no file, partial or whole.
+        const QByteArray data = ReadFullMemory();
+        driver_->SetDataMode(dmData);
+        WriteFileAtomically(fileName, data);
+    } catch (const std::exception&) {
+        try {
+            driver_->SetDataMode(dmData);
+        } catch (const std::exception& modeError) {
+            log_.Error(QStringLiteral("TKeyboardManager.SetDataMode: ") + ErrorText(modeError));
+        }
+        throw;
+    }
+}
+
+void TKeyboardManager::ReadMemoryFile(const QString& fileName) {
+    log_.Debug(QStringLiteral("TKeyboardManager.ReadMemoryFile"));
+    ReadFullMemoryToFile(fileName, QStringLiteral("reading layout to file"), dmData);
+}
+
+void TKeyboardManager::ReadFirmwareFile(const QString& fileName) {
+    log_.Debug(QStringLiteral("TKeyboardManager.ReadFirmwareFile"));
+    ReadFullMemoryToFile(fileName, QStringLiteral("reading program to file"), dmProgram);
+}
+
+void TKeyboardManager::WriteFirmwareFile(const QString& fileName) {
+    log_.Debug(QStringLiteral("TKeyboardManager.WriteFirmwareFile"));
+    TBusyMark busy(*this, QStringLiteral("writing program from file"));
+    if (!QFileInfo::exists(fileName))
+        throw EError(QStringLiteral("File %1 not found").arg(fileName));
+    SetFileName(fileName);
+    // The keyboard stays in its loader with the program memory selected.
+    driver_->SetMode(amLoader, dmProgram);
+    WriteFileToMemory(fileName, QStringLiteral("Write program file"));
+}
+
+void TKeyboardManager::WriteMemoryFile(const QString& fileName) {
+    log_.Debug(QStringLiteral("TKeyboardManager.WriteMemoryFile"));
+    TBusyMark busy(*this, QStringLiteral("writing layout from file"));
+    {
+        std::lock_guard lock(stateMutex_);
+        lastBackupFile_.clear();
+    }
+    SetFileName(fileName);
+    driver_->SetMode(amLoader, dmData);
+    // An image the keyboard cannot hold is refused before its first page is blanked.
+    const TDeviceInfo info = driver_->GetDeviceInfo();
+    const qint64 size = QFileInfo(fileName).size();
+    if (size > MaxImageSize)
+        throw EError(QStringLiteral("Layout size cannot exceed 65 kB!"));
+    if (size > info.MemSize)
+        ImageTooLarge(size, info.MemSize);
+    if (size > 0 && settings_.BackupBeforeWrite())
+        BackupLayout(info.MemSize);
+    WriteFileToMemory(fileName, QStringLiteral("Writing layout"));
+    driver_->SetMode(amProgram, dmData);
+}

@@ -1,0 +1,48 @@
+#include "ui/common/FileFilters.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace FileFilters {
+
+namespace {
+
+QStringList Patterns(const QString& patterns) {
+    return patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QStringList NameFilters(const QString& pairs) {
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        // The description often repeats the patterns in brackets; Qt reads them from there.
+        static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+        QString description = parts.at(i);
+        description.remove(trailingPatterns);
+        filters << QStringLiteral("%1 (%2)").arg(description,
+                                                 Patterns(parts.at(i + 1)).join(QLatin1Char(' ')));
+    }
+    return filters;
+}
+
+QString Extension(const QString& pairs, int index) {
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    const int patternAt = 2 * (index - 1) + 1;
+    if (index < 1 || patternAt >= parts.size())
+        return {};
+    const QStringList patterns = Patterns(parts.at(patternAt));
+    if (patterns.isEmpty() || !patterns.first().startsWith(QLatin1String("*.")))
+        return {};
+    const QString extension = patterns.first().mid(2);
+    return extension.contains(QLatin1Char('*')) ? QString() : extension;
+}
+
+QString WithExtension(const QString& fileName, const QString& extension) {
+    if (extension.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    return fileName + QLatin1Char('.') + extension;
+}
+
+} // namespace FileFilters

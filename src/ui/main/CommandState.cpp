@@ -1,0 +1,60 @@
+#include "ui/main/CommandState.h"
+
+#include "ui/main/Commands.h"
+
+#include <QAction>
+
+namespace {
+
+void Set(TCommandSet& commands, TCommand command, bool enabled) {
+    if (commands.Contains(command))
+        commands.Action(command)->setEnabled(enabled);
+}
+
+void Check(TCommandSet& commands, TCommand command, bool checked) {
+    if (commands.Contains(command))
+        commands.Action(command)->setChecked(checked);
+}
+
+} // namespace
+
+void ApplyCommandState(const TCommandState& state, TCommandSet& commands) {
+    if (state.Running) {
+        for (const auto& [command, action] : commands.Actions())
+            action->setEnabled(false);
+        return;
+    }
+    for (const auto& [command, action] : commands.Actions())
+        action->setEnabled(true);
+
+    const bool doc = state.HasDocument;
+    for (TCommand command :
+         {TCommand::SaveAs, TCommand::Close, TCommand::CloseAll, TCommand::Cut, TCommand::Copy,
+          TCommand::SelectAll, TCommand::Clear, TCommand::CheckLayout, TCommand::ViewLayout,
+          TCommand::ViewSimplified, TCommand::ViewPictures, TCommand::TileVertically,
+          TCommand::TileHorizontally, TCommand::Cascade})
+        Set(commands, command, doc);
+    Set(commands, TCommand::Save, doc && state.Modified);
+    Set(commands, TCommand::WriteLayout, doc);
+    Set(commands, TCommand::Paste, doc && state.CanPaste);
+    Set(commands, TCommand::Group, doc && state.MultiSelection);
+    Set(commands, TCommand::Ungroup, doc && state.SelectionMeetsGroup);
+
+    const TCommand layers[] = {TCommand::Layer1, TCommand::Layer2, TCommand::Layer3,
+                               TCommand::Layer4};
+    for (int i = 0; i < 4; ++i) {
+        Set(commands, layers[i], doc && state.LayerCount > i);
+        Check(commands, layers[i], doc && state.LayerIndex == i);
+    }
+
+    Check(commands, TCommand::ViewLayout, doc && state.ViewMode == 0);
+    Check(commands, TCommand::ViewPictures, doc && state.ViewMode == 1);
+    Check(commands, TCommand::ViewSimplified, doc && state.ViewMode == 2);
+
+    Check(commands, TCommand::ToolbarStandard, state.StandardToolbarVisible);
+    Check(commands, TCommand::ToolbarDevice, state.DeviceToolbarVisible);
+    Check(commands, TCommand::ToolbarLayout, state.LayoutToolbarVisible);
+    Check(commands, TCommand::ToolbarViewMode, state.ViewModeToolbarVisible);
+    Check(commands, TCommand::ShowButtonCaptions, state.ButtonCaptions);
+    Check(commands, TCommand::MessageWindow, state.MessageWindowVisible);
+}

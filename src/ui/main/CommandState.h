@@ -1,0 +1,26 @@
+#pragma once
+
+class TCommandSet;
+
+// What the enabled and checked states of the commands depend on, read from the active
+// document, the clipboard, the settings and the windows at one moment.
+struct TCommandState {
+    bool HasDocument = false;
+    bool Modified = false;            // the active layout's IsModified
+    bool CanPaste = false;            // the clipboard holds text
+    bool MultiSelection = false;      // more than one cell selected
+    bool SelectionMeetsGroup = false; // the selection meets a key group
+    int LayerCount = 0;
+    int LayerIndex = 0;
+    int ViewMode = 0;
+    bool Running = false; // a device job runs: every command is off
+    bool StandardToolbarVisible = false;
+    bool DeviceToolbarVisible = false;
+    bool LayoutToolbarVisible = false;
+    bool ViewModeToolbarVisible = false;
+    bool ButtonCaptions = true;
+    bool MessageWindowVisible = false;
+};
+
+// The one place where commands are enabled, disabled, checked and unchecked.
+void ApplyCommandState(const TCommandState& state, TCommandSet& commands);

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "ui/main/CommandRunner.h"
+
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+
+class QAction;
+
+// Every command of the main window. Menus, toolbars and the state refresh all name
+// commands by these values.
+enum class TCommand {
+    New,
+    Open,
+    Save,
+    SaveAs,
+    Close,
+    CloseAll,
+    Exit,
+    Cut,
+    Copy,
+    Paste,
+    SelectAll,
+    Clear,
+    Group,
+    Ungroup,
+    CheckLayout,
+    CreateTestLayout,
+    WriteLayout,
+    ReadLayout,
+    ReadLayoutToFile,
+    WriteLayoutFromFile,
+    ReadFirmware,
+    UpdateFirmware,
+    LoaderMode,
+    WorkMode,
+    UpdateDevices,
+    Layer1,
+    Layer2,
+    Layer3,
+    Layer4,
+    ToolbarStandard,
+    ToolbarDevice,
+    ToolbarLayout,
+    ToolbarViewMode,
+    ShowButtonCaptions,
+    ViewLayout,
+    ViewSimplified,
+    ViewPictures,
+    MessageWindow,
+    Settings,
+    TileVertically,
+    TileHorizontally,
+    Cascade,
+    About,
+};
+
+// One row of the command table: how the command looks and what it does.
+struct TCommandRow {
+    TCommand Command;
+    QString Caption;       // menu text, with its "&" accelerator
+    QKeySequence Shortcut; // empty: none
+    QString Icon;          // freedesktop icon name; empty: none
+    QString ToolCaption;   // toolbar caption; empty: the menu text without "&" and "..."
+    QString Hint;          // tool tip; empty: the toolbar caption
+    bool Checkable = false;
+    std::function<void()> Handler;
+};
+
+// The main window's commands as QActions, created from one table. Handlers run through the
+// runner given here, which is where errors of every command meet.
+class TCommandSet : public QObject {
+    Q_OBJECT
+
+public:
+    TCommandSet(QObject* parent, TCommandRunner runner);
+
+    void Add(const TCommandRow& row);
+    QAction* Action(TCommand command) const;
+    bool Contains(TCommand command) const;
+    // Every command, in table order, for disabling them all while a device job runs.
+    const std::map<TCommand, QAction*>& Actions() const { return actions_; }
+
+    static QString PlainCaption(const QString& caption);
+
+private:
+    TCommandRunner runner_;
+    std::map<TCommand, QAction*> actions_;
+};

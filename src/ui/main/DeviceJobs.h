@@ -1,0 +1,40 @@
+#pragma once
+
+#include "device/KeyboardTypes.h"
+#include "manager/Operation.h"
+
+#include <QString>
+
+class TKeyboardManager;
+
+// Device calls the main window makes besides the manager's operations. They run on the
+// operation thread like those, so the window never waits for a keyboard.
+
+// Before a layout is written: does the keyboard run a program older than 2.8? If so, which
+// model it is (from its device information), for the firmware update offered then.
+class TFirmwareCheckOperation : public IOperation {
+public:
+    explicit TFirmwareCheckOperation(TKeyboardManager& manager) : manager_(manager) {}
+    void Cancel() override;
+    void Execute() override;
+
+    bool NeedsUpdate() const { return needsUpdate_; }
+    QString ModelName() const { return modelName_; }
+
+private:
+    TKeyboardManager& manager_;
+    bool needsUpdate_ = false;
+    QString modelName_;
+};
+
+// Switches the keyboard to its loader or back to its program, in the layout data mode.
+class TSetModeOperation : public IOperation {
+public:
+    TSetModeOperation(TKeyboardManager& manager, TAppMode mode) : manager_(manager), mode_(mode) {}
+    void Cancel() override;
+    void Execute() override;
+
+private:
+    TKeyboardManager& manager_;
+    TAppMode mode_;
+};

@@ -1,0 +1,153 @@
+#include "ui/main/fmuDoc.h"
+
+#include "manager/KeyboardManager.h"
+#include "model/KBLayout.h"
+#include "model/Keyboard.h"
+#include "ui/common/FileFilters.h"
+#include "ui/common/Prompt.h"
+#include "ui/grid/KeyGrid.h"
+#include "ui/grid/KeyGridGeometry.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int GridLineWidth = 1;
+
+QLabel* AddPanel(QStatusBar* bar, int width, int stretch) {
+    auto* label = new QLabel(bar);
+    label->setMinimumWidth(width);
+    bar->addWidget(label, stretch);
+    return label;
+}
+
+} // namespace
+
+TfmDoc::TfmDoc(TKeyboardManager& manager, TAppSettings& settings, IPrompt& prompt,
+               TCommandRunner runner, int number, QWidget* parent)
+    : QWidget(parent), manager_(manager), prompt_(prompt), runner_(std::move(runner)),
+      layout_(manager.CreateLayout()), grid_(new TKeyGrid(*layout_, settings, this)),
+      deleteAction_(new QAction(QStringLiteral("Delete"), this)), statusBar_(new QStatusBar(this)) {
+    setWindowTitle(QStringLiteral("Layout %1").arg(number));
+    statusBar_->setSizeGripEnabled(false);
+    modelPanel_ = AddPanel(statusBar_, 200, 1);
+    modifiedPanel_ = AddPanel(statusBar_, 100, 0);
+    emptyPanel_ = AddPanel(statusBar_, 50, 0);
+
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->addWidget(grid_, 1);
+    box->addWidget(statusBar_);
+
+    // Delete empties the selected keys; the menu names its other shortcut.
+    deleteAction_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Delete), QKeySequence(Qt::Key_Delete)});
+    deleteAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    deleteAction_->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+    connect(deleteAction_, &QAction::triggered, this,
+            [this] { runner_([this] { layout_->ClearSelectedKeys(); }); });
+    addAction(deleteAction_);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    setFocusProxy(grid_);
+
+    layout_->SetOnChange([this](TMComponent*) { Refresh(); });
+}
+
+void TfmDoc::SetContextCommands(const QList<QAction*>& commands, int deleteAt) {
+    for (int i = 0; i < commands.size(); ++i) {
+        if (i == deleteAt)
+            grid_->addAction(deleteAction_);
+        grid_->addAction(commands.at(i));
+    }
+}
+
+TfmDoc::~TfmDoc() {
+    layout_->SetOnChange({});
+    delete layout_;
+}
+
+void TfmDoc::Refresh() {
+    modelPanel_->setText(layout_->HasKeyboard() ? layout_->Keyboard().Name() : QString());
+    modifiedPanel_->setText(layout_->Modified() ? QStringLiteral("Modified") : QString());
+    const QSize grid = TKeyGridGeometry::DocumentSize(layout_->ColCount() + 1,
+                                                      layout_->RowCount() + 1, GridLineWidth);
+    grid_->setFixedSize(grid);
+    setFixedSize(grid.width(), grid.height() + statusBar_->sizeHint().height());
+    grid_->Refresh();
+}
+
+void TfmDoc::SetFileCaption(const QString& fileName) {
+    setWindowTitle(QFileInfo(fileName).fileName());
+}
+
+QString TfmDoc::ModelText() const {
+    return modelPanel_->text();
+}
+
+QString TfmDoc::ModifiedText() const {
+    return modifiedPanel_->text();
+}
+
+void TfmDoc::Save() {
+    manager_.SaveLayout(*layout_, formatIndex_, layout_->FileName());
+    layout_->ClearModified();
+    Refresh();
+}
+
+bool TfmDoc::SaveAs(const QString& proposedName) {
+    const QString filter = manager_.GetSaveFilter();
+    const auto choice =
+        prompt_.SaveFile(this, QStringLiteral("Save file as"), FileFilters::NameFilters(filter),
+                         formatIndex_ + 1, proposedName);
+    if (!choice)
+        return false;
+    const QString fileName = FileFilters::WithExtension(
+        choice->FileName, FileFilters::Extension(filter, choice->FilterIndex));
+    manager_.SaveLayout(*layout_, choice->FilterIndex - 1, fileName);
+    formatIndex_ = choice->FilterIndex - 1;
+    SetFileCaption(fileName);
+    layout_->ClearModified();
+    Refresh();
+    return true;
+}
+
+bool TfmDoc::QueryClose() {
+    if (!layout_->Modified())
+        return true;
+    const auto answer =
+        prompt_.Ask(this, TPromptKind::Question, QStringLiteral("Attention"),
+                    QStringLiteral("Layout [%1] was modified. Save?").arg(windowTitle()),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
+                    QMessageBox::Cancel);
+    if (answer == QMessageBox::No)
+        return true;
+    if (answer != QMessageBox::Yes)
+        return false;
+    bool saved = false;
+    runner_([&] {
+        if (layout_->FileName().isEmpty()) {
+            saved = SaveAs(QDir(manager_.LastDir()).filePath(windowTitle()));
+        } else {
+            Save();
+            saved = true;
+        }
+    });
+    return saved;
+}
+
+void TfmDoc::closeEvent(QCloseEvent* event) {
+    if (!QueryClose()) {
+        event->ignore();
+        return;
+    }
+    emit Closing(this);
+    event->accept();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ui/main/CommandRunner.h"
+
+#include <QWidget>
+
+class IPrompt;
+class QAction;
+class QLabel;
+class QStatusBar;
+class TAppSettings;
+class TKBLayout;
+class TKeyboardManager;
+class TKeyGrid;
+
+// A layout document: one layout (created here, destroyed with the window) shown in the key
+// grid, with a status bar naming the keyboard model and whether the layout is modified.
+class TfmDoc : public QWidget {
+    Q_OBJECT
+
+public:
+    // `number` makes the caption "Layout <number>".
+    TfmDoc(TKeyboardManager& manager, TAppSettings& settings, IPrompt& prompt,
+           TCommandRunner runner, int number, QWidget* parent = nullptr);
+    ~TfmDoc() override;
+
+    TKBLayout& Layout() const { return *layout_; }
+    TKeyGrid& Grid() const { return *grid_; }
+    // The grid's context menu: the main window's edit commands, with "Delete" placed after
+    // the first `deleteAt` of them.
+    void SetContextCommands(const QList<QAction*>& commands, int deleteAt);
+
+    // The format (an index of both the open and the save formats, which share their order)
+    // the layout was last read or written with; "Save" writes the file in it again.
+    int FormatIndex() const { return formatIndex_; }
+    void SetFormatIndex(int index) { formatIndex_ = index; }
+
+    // Caption, status bar, size and grid from the layout.
+    void Refresh();
+    // The caption becomes the file's name without its directory.
+    void SetFileCaption(const QString& fileName);
+
+    // Writes the layout to its own file in its own format.
+    void Save();
+    // The save dialog, starting at `proposedName`; false when it was cancelled.
+    bool SaveAs(const QString& proposedName);
+
+    QString ModelText() const;
+    QString ModifiedText() const;
+
+signals:
+    // Before the window goes; the layout still exists.
+    void Closing(TfmDoc* doc);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The close query; true when the window may close.
+    bool QueryClose();
+
+    TKeyboardManager& manager_;
+    IPrompt& prompt_;
+    TCommandRunner runner_;
+    TKBLayout* layout_;
+    int formatIndex_ = 0;
+    TKeyGrid* grid_;
+    QAction* deleteAction_;
+    QStatusBar* statusBar_;
+    QLabel* modelPanel_;
+    QLabel* modifiedPanel_;
+    QLabel* emptyPanel_;
+};

@@ -1,0 +1,355 @@
+#include "ui/main/fmuMain.h"
+
+#include "manager/KeyboardManager.h"
+#include "manager/OperationThread.h"
+#include "manager/Progress.h"
+#include "model/KBLayout.h"
+#include "support/AppSettings.h"
+#include "support/Error.h"
+#include "support/LogFile.h"
+#include "ui/common/Prompt.h"
+#include "ui/common/QtValues.h"
+#include "ui/device/ProgressWindow.h"
+#include "ui/errors/ExceptionHandler.h"
+#include "ui/main/AppTitle.h"
+#include "ui/main/CommandState.h"
+#include "ui/main/Commands.h"
+#include "ui/main/CompletionQueue.h"
+#include "ui/main/fmuDoc.h"
+#include "ui/main/fmuMessageWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+const QString StateGroup = QStringLiteral("fmMain");
+
+// Breeze stands in where the desktop names no icon theme (or one without our icons).
+void ChooseIconTheme() {
+    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("breeze"));
+}
+
+} // namespace
+
+TfmMain::TfmMain(TMainServices services, QWidget* parent)
+    : QMainWindow(parent), manager_(services.Manager), settings_(services.Settings),
+      log_(services.Log), prompt_(services.Prompt), windowState_(services.WindowState),
+      exceptionHandler_(std::make_unique<TExceptionHandler>(log_, settings_, prompt_)),
+      mdi_(new QMdiArea(this)) {
+    exceptionHandler_->SetParent(this);
+    setObjectName(QStringLiteral("fmMain"));
+    setWindowTitle(QStringLiteral("%1 %2").arg(AppTitle(), FileVersionText()));
+    setMinimumSize(430, 360);
+    QApplication::setFont(ToQFont(settings_.Font()));
+    ChooseIconTheme();
+
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &TfmMain::SubWindowActivated);
+
+    link_.SetOnChange([this](TKBLayoutLink*) { RefreshCommands(); });
+
+    progress_ = new TfmProgress(manager_.Progress(), prompt_, this);
+    completions_ = std::make_unique<TCompletionQueue>();
+    thread_ = std::make_unique<TOperationThread>(&log_);
+    thread_->SetDelivery(completions_->Delivery());
+
+    messageWindow_ = new TfmMessageWindow(
+        log_, services.Messages, prompt_, [this](const auto& command) { return Run(command); },
+        this);
+    addDockWidget(Qt::BottomDockWidgetArea, messageWindow_);
+    connect(messageWindow_, &TfmMessageWindow::GotoRequested, this, &TfmMain::GotoElement);
+    connect(messageWindow_, &QDockWidget::visibilityChanged, this, &TfmMain::RefreshCommands);
+
+    CreateCommands();
+    CreateMenus();
+    CreateToolbars();
+    RestoreWindowState();
+
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TfmMain::RefreshCommands);
+    Run([this] { UpdateDevices(); });
+}
+
+TfmMain::~TfmMain() {
+    StopJobs();
+    // Documents go first: each one frees its layout, which the link may still follow.
+    link_.SetLayout(nullptr);
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        delete window;
+}
+
+QList<TfmDoc*> TfmMain::Documents() const {
+    QList<TfmDoc*> docs;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* doc = qobject_cast<TfmDoc*>(window->widget()))
+            docs << doc;
+    }
+    return docs;
+}
+
+bool TfmMain::Run(const std::function<void()>& command) {
+    bool done = false;
+    exceptionHandler_->Run([&] {
+        command();
+        done = true;
+    });
+    RefreshCommands();
+    return done;
+}
+
+TfmDoc& TfmMain::RequireDocument() const {
+    if (!activeDoc_)
+        throw EError(QStringLiteral("No active document"));
+    return *activeDoc_;
+}
+
+TKBLayout& TfmMain::RequireLayout() const {
+    if (!activeDoc_)
+        throw EError(QStringLiteral("No active layout"));
+    return activeDoc_->Layout();
+}
+
+void TfmMain::CreateMenus() {
+    const TCommandSet& c = *commands_;
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addActions({c.Action(TCommand::New), c.Action(TCommand::Open), c.Action(TCommand::Save),
+                      c.Action(TCommand::SaveAs), c.Action(TCommand::Close),
+                      c.Action(TCommand::CloseAll)});
+    recentSeparator_ = file->addSeparator();
+    for (int i = 0; i < TRecentFiles::MaxCount; ++i) {
+        QAction* action = file->addAction(QString());
+        connect(action, &QAction::triggered, this,
+                [this, i] { Run([this, i] { OpenRecent(i); }); });
+        recentActions_ << action;
+    }
+    file->addSeparator();
+    file->addAction(c.Action(TCommand::Exit));
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addActions(
+        {c.Action(TCommand::Cut), c.Action(TCommand::Copy), c.Action(TCommand::Paste)});
+    edit->addSeparator();
+    edit->addActions({c.Action(TCommand::SelectAll), c.Action(TCommand::Clear)});
+    edit->addSeparator();
+    edit->addActions({c.Action(TCommand::Group), c.Action(TCommand::Ungroup)});
+    edit->addSeparator();
+    edit->addActions({c.Action(TCommand::CheckLayout), c.Action(TCommand::CreateTestLayout)});
+
+    QMenu* device = menuBar()->addMenu(QStringLiteral("&Device"));
+    device->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout)});
+    device->addSeparator();
+    device->addActions(
+        {c.Action(TCommand::ReadLayoutToFile), c.Action(TCommand::WriteLayoutFromFile)});
+    device->addSeparator();
+    device->addActions({c.Action(TCommand::ReadFirmware), c.Action(TCommand::UpdateFirmware)});
+    device->addSeparator();
+    device->addActions({c.Action(TCommand::LoaderMode), c.Action(TCommand::WorkMode)});
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* layers = view->addMenu(QStringLiteral("Visible layers"));
+    layers->addActions({c.Action(TCommand::Layer1), c.Action(TCommand::Layer2),
+                        c.Action(TCommand::Layer3), c.Action(TCommand::Layer4)});
+    QMenu* toolbars = view->addMenu(QStringLiteral("Toolbars"));
+    toolbars->addActions({c.Action(TCommand::ToolbarStandard), c.Action(TCommand::ToolbarDevice),
+                          c.Action(TCommand::ToolbarLayout), c.Action(TCommand::ToolbarViewMode)});
+    view->addAction(c.Action(TCommand::ShowButtonCaptions));
+    QMenu* modes = view->addMenu(QStringLiteral("View mode"));
+    modes->addActions({c.Action(TCommand::ViewLayout), c.Action(TCommand::ViewSimplified),
+                       c.Action(TCommand::ViewPictures)});
+    view->addAction(c.Action(TCommand::MessageWindow));
+
+    QMenu* service = menuBar()->addMenu(QStringLiteral("&Service"));
+    service->addAction(c.Action(TCommand::Settings));
+
+    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
+    window->addActions({c.Action(TCommand::TileVertically), c.Action(TCommand::TileHorizontally),
+                        c.Action(TCommand::Cascade)});
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(c.Action(TCommand::About));
+    UpdateRecentMenu();
+}
+
+void TfmMain::CreateToolbars() {
+    const TCommandSet& c = *commands_;
+    const auto makeBar = [this](const QString& title, const QString& name) {
+        QToolBar* bar = addToolBar(title);
+        bar->setObjectName(name);
+        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        connect(bar, &QToolBar::visibilityChanged, this, &TfmMain::RefreshCommands);
+        return bar;
+    };
+    standardBar_ = makeBar(QStringLiteral("Standard"), QStringLiteral("Standard"));
+    standardBar_->addActions(
+        {c.Action(TCommand::New), c.Action(TCommand::Open), c.Action(TCommand::Save)});
+    standardBar_->addSeparator();
+    standardBar_->addActions(
+        {c.Action(TCommand::Cut), c.Action(TCommand::Copy), c.Action(TCommand::Paste)});
+
+    deviceBar_ = makeBar(QStringLiteral("Device"), QStringLiteral("Device"));
+    deviceBar_->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout)});
+    deviceBar_->addSeparator();
+    auto* deviceLabel = new QLabel(QStringLiteral("Device:"), deviceBar_);
+    deviceLabel->setContentsMargins(4, 0, 4, 0);
+    deviceBar_->addWidget(deviceLabel);
+    deviceList_ = new QComboBox(deviceBar_);
+    deviceList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    deviceList_->setMinimumContentsLength(20);
+    deviceList_->setToolTip(QStringLiteral("Device"));
+    connect(deviceList_, &QComboBox::activated, this,
+            [this](int index) { Run([this, index] { DeviceChosen(index); }); });
+    deviceBar_->addWidget(deviceList_);
+    deviceBar_->addAction(c.Action(TCommand::UpdateDevices));
+
+    viewModeBar_ = makeBar(QStringLiteral("View mode"), QStringLiteral("ViewMode"));
+    viewModeBar_->addActions({c.Action(TCommand::Layer1), c.Action(TCommand::Layer2),
+                              c.Action(TCommand::Layer3), c.Action(TCommand::Layer4)});
+    viewModeBar_->addSeparator();
+    viewModeBar_->addActions({c.Action(TCommand::ViewLayout), c.Action(TCommand::ViewSimplified),
+                              c.Action(TCommand::ViewPictures)});
+
+    layoutBar_ = makeBar(QStringLiteral("Layout"), QStringLiteral("Layout"));
+    layoutBar_->addActions({c.Action(TCommand::Group), c.Action(TCommand::Ungroup)});
+    layoutBar_->addSeparator();
+    layoutBar_->addAction(c.Action(TCommand::CheckLayout));
+}
+
+QMenu* TfmMain::createPopupMenu() {
+    auto* menu = new QMenu(this);
+    menu->addAction(commands_->Action(TCommand::MessageWindow));
+    return menu;
+}
+
+void TfmMain::RestoreWindowState() {
+    windowState_.beginGroup(StateGroup);
+    restoreGeometry(windowState_.value(QStringLiteral("Geometry")).toByteArray());
+    restoreState(windowState_.value(QStringLiteral("State")).toByteArray());
+    SetButtonCaptions(windowState_.value(QStringLiteral("ShowButtonCaptions"), true).toBool());
+    recentFiles_.Load(windowState_);
+    windowState_.endGroup();
+    UpdateRecentMenu();
+
+    if (windowState_.value(StateGroup + QStringLiteral("/Geometry")).isNull()) {
+        // First start: a comfortable size, centred on the screen.
+        const QRect screen = QApplication::primaryScreen()->availableGeometry();
+        resize(qMin(1100, screen.width()), qMin(760, screen.height()));
+        move(screen.center() - rect().center());
+    }
+
+    // The settings file decides whether the message window is docked and shown.
+    if (settings_.MessageFormDocked()) {
+        messageWindow_->setFloating(false);
+        messageWindow_->show();
+        const int height = settings_.DockPanelHeight();
+        resizeDocks({messageWindow_}, {height >= 2 ? height : this->height() / 5}, Qt::Vertical);
+    } else {
+        messageWindow_->hide();
+    }
+}
+
+void TfmMain::SaveWindowState() {
+    windowState_.beginGroup(StateGroup);
+    windowState_.setValue(QStringLiteral("Geometry"), saveGeometry());
+    windowState_.setValue(QStringLiteral("State"), saveState());
+    windowState_.setValue(QStringLiteral("ShowButtonCaptions"), buttonCaptions_);
+    recentFiles_.Save(windowState_);
+    windowState_.endGroup();
+    windowState_.sync();
+
+    const bool docked = messageWindow_->isVisible() && !messageWindow_->isFloating();
+    settings_.SetMessageFormDocked(docked);
+    settings_.SetDockPanelHeight(docked ? messageWindow_->height() : 1);
+    settings_.SaveSettings();
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+    if (jobRunning_) {
+        CancelJobForClose();
+        event->ignore();
+        return;
+    }
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        if (!window->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    SaveWindowState();
+    event->accept();
+}
+
+TfmDoc* TfmMain::AddDocument(std::unique_ptr<TfmDoc> doc) {
+    doc->Refresh();
+    const TCommandSet& c = *commands_;
+    doc->SetContextCommands({c.Action(TCommand::Cut), c.Action(TCommand::Copy),
+                             c.Action(TCommand::Paste), c.Action(TCommand::Group),
+                             c.Action(TCommand::Ungroup)},
+                            3);
+    TfmDoc* added = doc.release();
+    connect(added, &TfmDoc::Closing, this, &TfmMain::DocumentClosing);
+    QMdiSubWindow* window =
+        mdi_->addSubWindow(added, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                      Qt::WindowCloseButtonHint);
+    window->show();
+    mdi_->setActiveSubWindow(window);
+    ActivateDocument(added);
+    return added;
+}
+
+void TfmMain::SubWindowActivated(QMdiSubWindow* window) {
+    if (window)
+        ActivateDocument(qobject_cast<TfmDoc*>(window->widget()));
+}
+
+void TfmMain::ActivateDocument(TfmDoc* doc) {
+    if (doc == activeDoc_)
+        return;
+    activeDoc_ = doc;
+    link_.SetLayout(doc ? &doc->Layout() : nullptr);
+    RefreshCommands();
+}
+
+void TfmMain::DocumentClosing(TfmDoc* doc) {
+    if (doc != activeDoc_)
+        return;
+    activeDoc_ = nullptr;
+    link_.SetLayout(nullptr);
+    // The area activates the next window once this one is gone.
+    QTimer::singleShot(0, this, [this] {
+        if (!activeDoc_ && mdi_->currentSubWindow())
+            SubWindowActivated(mdi_->currentSubWindow());
+        RefreshCommands();
+    });
+}
+
+void TfmMain::GotoElement(int layoutID, int elementID) {
+    for (TfmDoc* doc : Documents()) {
+        if (doc->Layout().ID() != layoutID)
+            continue;
+        doc->Layout().SelectByID(elementID);
+        if (auto* window = qobject_cast<QMdiSubWindow*>(doc->parentWidget())) {
+            mdi_->setActiveSubWindow(window);
+            window->raise();
+        }
+        ActivateDocument(doc);
+        return;
+    }
+}

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "device/KeyboardTypes.h"
+#include "manager/Operation.h"
+#include "model/KBLayoutLink.h"
+#include "ui/main/RecentFiles.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class IPrompt;
+class QAction;
+class QComboBox;
+class QMdiArea;
+class QMdiSubWindow;
+class QSettings;
+class QToolBar;
+class TAppSettings;
+class TCommandSet;
+class TCompletionQueue;
+class TExceptionHandler;
+class TfmDoc;
+class TfmProgress;
+class TfmMessageWindow;
+class TKBLayout;
+class TKeyboardManager;
+class TLogFile;
+class TLogMessage;
+class TOperationThread;
+struct TCommandState;
+
+// What the main window works with. The program passes the process-wide objects; tests pass
+// their own.
+struct TMainServices {
+    TKeyboardManager& Manager;
+    TAppSettings& Settings;
+    TLogFile& Log;
+    TLogMessage& Messages;
+    IPrompt& Prompt;
+    QSettings& WindowState; // per-user window state, kept under the group "fmMain"
+};
+
+// The main window: layout documents in a multiple-document area, the menus and toolbars of
+// one command set, and the message window docked at the bottom or floating.
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TfmMain(TMainServices services, QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    TCommandSet& Commands() const { return *commands_; }
+    TfmDoc* ActiveDocument() const { return activeDoc_; }
+    QList<TfmDoc*> Documents() const;
+    TfmMessageWindow& MessageWindow() const { return *messageWindow_; }
+    const TRecentFiles& RecentFiles() const { return recentFiles_; }
+    QList<QAction*> RecentFileActions() const { return recentActions_; }
+    QToolBar* StandardToolbar() const { return standardBar_; }
+    QToolBar* LayoutToolbar() const { return layoutBar_; }
+    QToolBar* ViewModeToolbar() const { return viewModeBar_; }
+    QToolBar* DeviceToolbar() const { return deviceBar_; }
+    QComboBox* DeviceList() const { return deviceList_; }
+    TfmProgress& ProgressWindow() const { return *progress_; }
+    // A device job runs (or its end is still being handled).
+    bool JobRunning() const;
+    // The manager looks for keyboards again; the list shows them.
+    void UpdateDevices();
+
+    // Sets every command's enabled and checked state from the active document.
+    void RefreshCommands();
+    // Runs a command: its errors go to the exception handler. False when it failed.
+    bool Run(const std::function<void()>& command);
+    // Where every error of a command ends up; the application object routes escaping ones here.
+    TExceptionHandler& ExceptionHandler() const { return *exceptionHandler_; }
+
+    // A new document window; opening a file into one.
+    TfmDoc* NewDocument();
+    void OpenFile(const QString& fileName, int formatIndex);
+    void SaveDocument();
+    void SaveDocumentAs();
+    void CheckLayout();
+    // Makes the document the active one (what activating its window does).
+    void ActivateDocument(TfmDoc* doc);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    QMenu* createPopupMenu() override;
+
+private:
+    void CreateCommands();
+    void CreateMenus();
+    void CreateToolbars();
+    void RestoreWindowState();
+    void SaveWindowState();
+    TCommandState CurrentState() const;
+
+    TfmDoc& RequireDocument() const;
+    TKBLayout& RequireLayout() const;
+    TfmDoc* AddDocument(std::unique_ptr<TfmDoc> doc);
+    void SubWindowActivated(QMdiSubWindow* window);
+    void DocumentClosing(TfmDoc* doc);
+    void OpenWithDialog();
+    void CloseAll();
+    void OpenRecent(int index);
+    void UpdateRecentMenu();
+
+    void Copy();
+    void Paste();
+    void CreateTestLayout();
+    void SetLayer(int number);
+    void SetViewMode(int mode);
+    void ToggleToolbar(QToolBar* bar);
+    void SetButtonCaptions(bool on);
+    void ToggleMessageWindow();
+    void Tile(Qt::Orientation orientation);
+    void GotoElement(int layoutID, int elementID);
+    void ShowAbout();
+
+    void CreateDeviceToolbar();
+    void FillDeviceList();
+    void DeviceChosen(int index);
+    // Starts the job on the operation thread. On this thread, after it has ended: the error
+    // shown when it failed, `succeeded` when it succeeded, then `ended` in any case.
+    void RunOperation(const IOperationPtr& operation, std::function<void()> succeeded = {},
+                      std::function<void()> ended = {});
+    void OperationCompleted();
+    void WriteLayout();
+    void ReadLayout();
+    void ReadLayoutToFile();
+    void WriteLayoutFromFile();
+    void ReadFirmware();
+    void UpdateFirmwareFromFile();
+    void UpdateFirmware(const QString& filter, const QString& startDir, const QString& modelName);
+    void SetKeyboardMode(TAppMode mode);
+    void CancelJobForClose();
+    // Stops a running job and waits for it to end, dropping its completion.
+    void StopJobs();
+    QString PS2DriverVersion() const;
+    void ShowSettings();
+
+    TKeyboardManager& manager_;
+    TAppSettings& settings_;
+    TLogFile& log_;
+    IPrompt& prompt_;
+    QSettings& windowState_;
+    std::unique_ptr<TExceptionHandler> exceptionHandler_;
+    TKBLayoutLink link_;
+    TCommandSet* commands_ = nullptr;
+    QMdiArea* mdi_;
+    TfmMessageWindow* messageWindow_ = nullptr;
+    TfmDoc* activeDoc_ = nullptr;
+    TRecentFiles recentFiles_;
+    QList<QAction*> recentActions_;
+    QAction* recentSeparator_ = nullptr;
+    QToolBar* standardBar_ = nullptr;
+    QToolBar* layoutBar_ = nullptr;
+    QToolBar* viewModeBar_ = nullptr;
+    bool buttonCaptions_ = true;
+    QToolBar* deviceBar_ = nullptr;
+    QComboBox* deviceList_ = nullptr;
+    TfmProgress* progress_ = nullptr;
+    std::unique_ptr<TCompletionQueue> completions_;
+    std::unique_ptr<TOperationThread> thread_;
+    std::function<void()> onSucceeded_;
+    std::function<void()> onEnded_;
+    bool jobRunning_ = false;
+    bool closeAfterJob_ = false;
+};

@@ -1,0 +1,123 @@
+// The main window's command table and the one refresh of the commands' states.
+
+#include "model/KBLayout.h"
+#include "model/Layers.h"
+#include "support/AppSettings.h"
+#include "ui/main/CommandState.h"
+#include "ui/main/Commands.h"
+#include "ui/main/fmuDoc.h"
+#include "ui/main/fmuMain.h"
+#include "ui/main/fmuMessageWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QToolBar>
+
+void TfmMain::CreateCommands() {
+    commands_ = new TCommandSet(this, [this](const auto& command) { return Run(command); });
+    const auto key = [](QKeyCombination combination) {
+        return QKeySequence(combination);
+    };
+    const auto doc = [this](void (TKBLayout::*edit)()) {
+        return [this, edit] {
+            (RequireLayout().*edit)();
+        };
+    };
+    const auto text = [](const char* value) {
+        return QString::fromLatin1(value);
+    };
+    // clang-format off
+    // command, menu caption, shortcut, icon, toolbar caption, hint, checkable, handler
+    const std::vector<TCommandRow> rows = {
+        {TCommand::New, text("New"), key(Qt::CTRL | Qt::Key_N), text("document-new"), {}, {}, false, [this] { NewDocument(); }},
+        {TCommand::Open, text("&Open"), key(Qt::CTRL | Qt::Key_O), text("document-open"), {}, {}, false, [this] { OpenWithDialog(); }},
+        {TCommand::Save, text("&Save"), key(Qt::CTRL | Qt::Key_S), text("document-save"), {}, {}, false, [this] { SaveDocument(); }},
+        {TCommand::SaveAs, text("Save file as..."), key(Qt::CTRL | Qt::ALT | Qt::Key_S), text("document-save-as"), {}, {}, false, [this] { SaveDocumentAs(); }},
+        {TCommand::Close, text("&Close"), {}, text("document-close"), {}, {}, false, [this] { RequireDocument().parentWidget()->close(); }},
+        {TCommand::CloseAll, text("Close all"), {}, {}, {}, {}, false, [this] { CloseAll(); }},
+        {TCommand::Exit, text("&Exit"), {}, text("application-exit"), {}, {}, false, [this] { close(); }},
+
+        {TCommand::Cut, text("Cut"), key(Qt::CTRL | Qt::Key_X), text("edit-cut"), {}, {}, false, [this] { Copy(); RequireLayout().ClearSelectedKeys(); }},
+        {TCommand::Copy, text("Copy"), key(Qt::CTRL | Qt::Key_C), text("edit-copy"), {}, {}, false, [this] { Copy(); }},
+        {TCommand::Paste, text("Paste"), key(Qt::CTRL | Qt::Key_V), text("edit-paste"), {}, {}, false, [this] { Paste(); }},
+        {TCommand::SelectAll, text("Select all"), key(Qt::CTRL | Qt::Key_A), text("edit-select-all"), {}, {}, false, doc(&TKBLayout::SelectAll)},
+        {TCommand::Clear, text("Clear"), {}, text("edit-clear"), {}, {}, false, doc(&TKBLayout::ClearSelectedKeys)},
+        {TCommand::Group, text("Group"), key(Qt::CTRL | Qt::ALT | Qt::Key_G), text("object-group"), {}, {}, false, doc(&TKBLayout::GroupSelection)},
+        {TCommand::Ungroup, text("Ungroup"), key(Qt::CTRL | Qt::ALT | Qt::Key_D), text("object-ungroup"), {}, {}, false, doc(&TKBLayout::UngroupSelection)},
+        {TCommand::CheckLayout, text("Check layout"), {}, text("checkmark"), text("Check"), {}, false, [this] { CheckLayout(); }},
+        {TCommand::CreateTestLayout, text("Create test layout"), {}, text("tools-wizard"), {}, {}, false, [this] { CreateTestLayout(); }},
+
+        {TCommand::WriteLayout, text("Write layout"), key(Qt::Key_F5), text("document-export"), text("Load"), {}, false, [this] { WriteLayout(); }},
+        {TCommand::ReadLayout, text("Read layout"), key(Qt::Key_F4), text("document-import"), text("Read"), {}, false, [this] { ReadLayout(); }},
+        {TCommand::ReadLayoutToFile, text("Read layout to file"), {}, {}, {}, {}, false, [this] { ReadLayoutToFile(); }},
+        {TCommand::WriteLayoutFromFile, text("Write layout from file"), {}, {}, {}, {}, false, [this] { WriteLayoutFromFile(); }},
+        {TCommand::ReadFirmware, text("Read keyboard firmware"), {}, {}, {}, {}, false, [this] { ReadFirmware(); }},
+        {TCommand::UpdateFirmware, text("Update keboard firmware"), key(Qt::Key_F6), {}, {}, {}, false, [this] { UpdateFirmwareFromFile(); }},
+        {TCommand::LoaderMode, text("Switch keyboard to loader mode"), {}, {}, {}, {}, false, [this] { SetKeyboardMode(amLoader); }},
+        {TCommand::WorkMode, text("Switch keyboard to work mode"), {}, {}, {}, {}, false, [this] { SetKeyboardMode(amProgram); }},
+        {TCommand::UpdateDevices, text("Update"), {}, text("view-refresh"), {}, text("Update device list"), false, [this] { UpdateDevices(); }},
+
+        {TCommand::Layer1, text("Layer 1"), key(Qt::SHIFT | Qt::Key_F1), {}, {}, {}, true, [this] { SetLayer(1); }},
+        {TCommand::Layer2, text("Layer 2"), key(Qt::SHIFT | Qt::Key_F2), {}, {}, {}, true, [this] { SetLayer(2); }},
+        {TCommand::Layer3, text("Layer 3"), key(Qt::SHIFT | Qt::Key_F3), {}, {}, {}, true, [this] { SetLayer(3); }},
+        {TCommand::Layer4, text("Layer 4"), key(Qt::SHIFT | Qt::Key_F4), {}, {}, {}, true, [this] { SetLayer(4); }},
+        {TCommand::ToolbarStandard, text("Standard toolbar"), {}, {}, {}, {}, true, [this] { ToggleToolbar(standardBar_); }},
+        {TCommand::ToolbarDevice, text("Keyboard toolbar"), {}, {}, {}, {}, true, [this] { ToggleToolbar(deviceBar_); }},
+        {TCommand::ToolbarLayout, text("Layout"), {}, {}, {}, {}, true, [this] { ToggleToolbar(layoutBar_); }},
+        {TCommand::ToolbarViewMode, text("View mode"), {}, {}, {}, {}, true, [this] { ToggleToolbar(viewModeBar_); }},
+        {TCommand::ShowButtonCaptions, text("Show button captions"), {}, {}, {}, {}, true, [this] { SetButtonCaptions(!buttonCaptions_); }},
+        {TCommand::ViewLayout, text("Show layout"), key(Qt::CTRL | Qt::Key_L), text("view-list-text"), text("Layout"), text("Show layout"), true, [this] { SetViewMode(0); }},
+        {TCommand::ViewSimplified, text("Simplified layout view"), key(Qt::CTRL | Qt::ALT | Qt::Key_L), text("view-list-details"), text("Simple"), text("Simple layout view"), true, [this] { SetViewMode(2); }},
+        {TCommand::ViewPictures, text("Show pictures"), key(Qt::CTRL | Qt::ALT | Qt::Key_P), text("view-preview"), text("Picture"), text("Show picture"), true, [this] { SetViewMode(1); }},
+        {TCommand::MessageWindow, text("Message window"), {}, {}, {}, {}, true, [this] { ToggleMessageWindow(); }},
+
+        {TCommand::Settings, text("Settings..."), {}, text("configure"), {}, {}, false, [this] { ShowSettings(); }},
+        {TCommand::TileVertically, text("Tile vertically"), {}, text("view-split-left-right"), {}, {}, false, [this] { Tile(Qt::Horizontal); }},
+        {TCommand::TileHorizontally, text("Tile horizontally"), {}, text("view-split-top-bottom"), {}, {}, false, [this] { Tile(Qt::Vertical); }},
+        {TCommand::Cascade, text("Cascade"), {}, text("window-duplicate"), {}, {}, false, [this] { mdi_->cascadeSubWindows(); }},
+        {TCommand::About, text("About..."), {}, text("help-about"), {}, {}, false, [this] { ShowAbout(); }},
+    };
+    // clang-format on
+    for (const TCommandRow& row : rows)
+        commands_->Add(row);
+}
+
+TCommandState TfmMain::CurrentState() const {
+    TCommandState state;
+    state.ViewMode = settings_.ViewMode();
+    if (activeDoc_) {
+        TKBLayout& layout = activeDoc_->Layout();
+        state.HasDocument = true;
+        state.Modified = layout.IsModified();
+        state.MultiSelection = layout.HasMultiSelection();
+        state.SelectionMeetsGroup = layout.SelectionIntersectsGroup();
+        state.LayerCount = layout.Layers()->Count();
+        state.LayerIndex = layout.LayerIndex();
+    }
+    const QMimeData* clipboard = QApplication::clipboard()->mimeData();
+    state.CanPaste = clipboard && clipboard->hasText();
+    state.StandardToolbarVisible = standardBar_ && !standardBar_->isHidden();
+    state.LayoutToolbarVisible = layoutBar_ && !layoutBar_->isHidden();
+    state.DeviceToolbarVisible = deviceBar_ && !deviceBar_->isHidden();
+    state.Running = jobRunning_;
+    state.ViewModeToolbarVisible = viewModeBar_ && !viewModeBar_->isHidden();
+    state.ButtonCaptions = buttonCaptions_;
+    state.MessageWindowVisible = messageWindow_ && !messageWindow_->isHidden();
+    return state;
+}
+
+void TfmMain::RefreshCommands() {
+    if (!commands_)
+        return;
+    const TCommandState state = CurrentState();
+    ApplyCommandState(state, *commands_);
+    // The document being written stays as it is until the job has ended.
+    mdi_->setEnabled(!state.Running);
+    if (deviceList_)
+        deviceList_->setEnabled(!state.Running && deviceList_->count() >= 2);
+}

@@ -1,0 +1,109 @@
+#include "ui/main/fmuMessageWindow.h"
+
+#include "model/LogMessage.h"
+#include "support/AtomicFile.h"
+#include "support/LogFile.h"
+#include "ui/common/FileFilters.h"
+#include "ui/common/Prompt.h"
+
+#include <QAction>
+#include <QDir>
+#include <QListWidget>
+#include <QTimer>
+
+namespace {
+
+constexpr int LayoutRole = Qt::UserRole;
+constexpr int ElementRole = Qt::UserRole + 1;
+const QString SaveFilter = QStringLiteral("Text file (*.txt)|*.txt");
+
+} // namespace
+
+TfmMessageWindow::TfmMessageWindow(TLogFile& log, TLogMessage& sink, IPrompt& prompt,
+                                   TCommandRunner runner, QWidget* parent)
+    : QDockWidget(QStringLiteral("Messages"), parent), log_(log), sink_(sink), prompt_(prompt),
+      runner_(std::move(runner)), list_(new QListWidget(this)), timer_(new QTimer(this)) {
+    setObjectName(QStringLiteral("MessageWindow"));
+    setAllowedAreas(Qt::BottomDockWidgetArea);
+    list_->setUniformItemSizes(true);
+    list_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    setWidget(list_);
+
+    auto* gotoAction = new QAction(QStringLiteral("Goto button"), list_);
+    gotoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    gotoAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(gotoAction, &QAction::triggered, this, &TfmMessageWindow::GotoButton);
+    auto* clearAction = new QAction(QStringLiteral("Clear"), list_);
+    connect(clearAction, &QAction::triggered, this, &TfmMessageWindow::ClearMessages);
+    auto* saveAction = new QAction(QStringLiteral("Save..."), list_);
+    connect(saveAction, &QAction::triggered, this, [this] { runner_([this] { SaveMessages(); }); });
+    list_->addActions({gotoAction, clearAction, saveAction});
+    connect(list_, &QListWidget::itemActivated, this, &TfmMessageWindow::GotoButton);
+
+    log_.SetOnLog([this](const QString& text) { Append(0, 0, text); });
+    sink_.SetOnMessage([this](const QString& text, int layoutID, int elementID) {
+        Append(layoutID, elementID, text);
+    });
+    connect(timer_, &QTimer::timeout, this, &TfmMessageWindow::Flush);
+    timer_->start(1000);
+}
+
+TfmMessageWindow::~TfmMessageWindow() {
+    log_.SetOnLog({});
+    sink_.SetOnMessage({});
+}
+
+void TfmMessageWindow::Append(int layoutID, int elementID, const QString& text) {
+    TLayoutMessages::TLock lock(messages_);
+    messages_.Add(layoutID, elementID, text);
+}
+
+void TfmMessageWindow::Flush() {
+    TLayoutMessages::TLock lock(messages_);
+    bool added = false;
+    for (int i = 0; i < messages_.Count(); ++i) {
+        const TLayoutMessage* message = messages_.Items(i);
+        if (message->ID() <= lastShownID_)
+            continue;
+        auto* item = new QListWidgetItem(message->Text());
+        item->setData(LayoutRole, message->LayoutID());
+        item->setData(ElementRole, message->ItemID());
+        list_->addItem(item);
+        lastShownID_ = message->ID();
+        added = true;
+    }
+    while (list_->count() > MaxLines)
+        delete list_->takeItem(0);
+    while (messages_.Count() > MaxLines)
+        messages_.Delete(0);
+    if (added && list_->count() > 0)
+        list_->setCurrentRow(list_->count() - 1);
+}
+
+void TfmMessageWindow::ClearMessages() {
+    TLayoutMessages::TLock lock(messages_);
+    messages_.Clear();
+    list_->clear();
+}
+
+void TfmMessageWindow::SaveMessages() {
+    const auto choice = prompt_.SaveFile(this, QStringLiteral("Save messages"),
+                                         FileFilters::NameFilters(SaveFilter), 1,
+                                         QDir::current().filePath(QStringLiteral("Messages")));
+    if (!choice)
+        return;
+    QString text;
+    for (int i = 0; i < list_->count(); ++i)
+        text += list_->item(i)->text() + QLatin1Char('\n');
+    WriteFileAtomically(FileFilters::WithExtension(choice->FileName, QStringLiteral("TXT")),
+                        text.toUtf8());
+}
+
+void TfmMessageWindow::GotoButton() {
+    const QListWidgetItem* item = list_->currentItem();
+    if (!item)
+        return;
+    const int layoutID = item->data(LayoutRole).toInt();
+    if (layoutID != 0)
+        emit GotoRequested(layoutID, item->data(ElementRole).toInt());
+}

@@ -1,0 +1,101 @@
+#include "DeviceFixture.h"
+
+TEST_F(DeviceManagerTest, DeviceListStartsWithThePS2KeyboardAndKeepsTheSelectionByName) {
+    TKeyboardManager& m = *manager;
+    const QList<TDeviceListEntry> list = m.GetDeviceList();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].Text, QStringLiteral("1. PS/2 keyboard by Morvena"));
+    EXPECT_EQ(list[0].ID, 1);
+    EXPECT_EQ(list[1].Text, QStringLiteral("2. Virtual keyboard"));
+    EXPECT_EQ(list[1].ID, 2);
+    EXPECT_EQ(m.PS2Device(), m.Devices().Items(0));
+    EXPECT_EQ(m.CurrentDeviceID(), 2);
+    EXPECT_EQ(settings.DeviceName(), QStringLiteral("Virtual keyboard"));
+
+    // Every device object is new after a rescan; the same keyboard stays selected.
+    const IKeyboardDevicePtr before = m.CurrentDevice();
+    m.UpdateDevices();
+    EXPECT_NE(m.CurrentDevice(), before);
+    EXPECT_EQ(m.CurrentDevice(), m.Devices().Items(1));
+    EXPECT_EQ(m.Driver().GetDevice(), m.CurrentDevice());
+    EXPECT_EQ(m.GetDeviceList()[1].ID, 2);
+
+    m.SelectDevice(7); // unknown: nothing changes
+    EXPECT_EQ(m.CurrentDeviceID(), 2);
+    m.SelectDevice(1);
+    EXPECT_EQ(m.CurrentDevice(), m.PS2Device());
+    EXPECT_EQ(settings.DeviceName(), QStringLiteral("PS/2 keyboard by Morvena"));
+}
+
+TEST_F(DeviceManagerTest, AKeyboardThatWentAwayLeavesThePS2KeyboardCurrent) {
+    source->plugged = false;
+    manager->UpdateDevices();
+    EXPECT_EQ(manager->Devices().Count(), 1);
+    EXPECT_EQ(manager->CurrentDevice(), manager->PS2Device());
+}
+
+TEST_F(DeviceManagerTest, BusyMarkRefusesASecondFileOperation) {
+    TKeyboardManager& m = *manager;
+    m.BeginOperation(QStringLiteral("reading layout to file"));
+    EXPECT_TRUE(m.Busy());
+    const QString file = dir.filePath(QStringLiteral("memory.bin"));
+    for (const auto& operation : std::initializer_list<std::function<void()>>{
+             [&] { m.ReadMemoryFile(file); }, [&] { m.ReadFirmwareFile(file); },
+             [&] { m.WriteMemoryFile(file); },
+             [&] {
+                 m.WriteFirmwareFile(file);
+             }})
+        EXPECT_EQ(ErrorOf(operation), QStringLiteral("Executing reading layout to file"));
+    EXPECT_EQ(Device().exchanges, 0);
+    // The refused ones left the first one's mark alone.
+    EXPECT_TRUE(m.Busy());
+    m.EndOperation();
+    EXPECT_TRUE(ErrorOf([&] { m.CheckNotBusy(); }).isEmpty());
+}
+
+TEST_F(DeviceManagerTest, PlaysAMelodyFromItsText) {
+    manager->PlayNotesText(QStringLiteral("C1;10;5;D1;20;6"));
+    ASSERT_EQ(simulator->Melodies().size(), 1);
+    EXPECT_EQ(simulator->Melodies()[0].size(), 6);
+    EXPECT_FALSE(ErrorOf([&] { manager->PlayNotesText(QStringLiteral("C1;x")); }).isEmpty());
+    EXPECT_EQ(simulator->Melodies().size(), 1);
+}
+
+TEST(FirmwareRule, VersionsBelow28AreOutdated) {
+    const struct {
+        uint8_t major, minor;
+        bool outdated;
+    } cases[] = {{1, 9, true},  {2, 0, true},  {2, 7, true}, {2, 8, false},
+                 {2, 9, false}, {3, 0, false}, {0, 0, true}};
+    for (const auto& c : cases) {
+        TDeviceInfo info;
+        info.MajorVersion = c.major;
+        info.MinorVersion = c.minor;
+        EXPECT_EQ(TKeyboardManager::IsFirmwareOutdated(info), c.outdated)
+            << int(c.major) << '.' << int(c.minor);
+    }
+}
+
+class FirmwareCheckTest : public DeviceManagerTest {
+protected:
+    void SetUp() override { ManagerTest::SetUp(); }
+};
+
+TEST_F(FirmwareCheckTest, AsksOnlyForAValidProgramBelow28) {
+    const struct {
+        uint8_t major, minor;
+        bool blankProgram;
+        bool needed;
+    } cases[] = {
+        {2, 7, false, true}, {2, 8, false, false}, {3, 0, false, false}, {2, 7, true, false}};
+    for (const auto& c : cases) {
+        TSimState state = Kb64State();
+        state.ProgramInfo.MajorVersion = c.major;
+        state.ProgramInfo.MinorVersion = c.minor;
+        if (c.blankProgram)
+            state.ProgramMemory.fill('\xFF');
+        StartDevices(state);
+        EXPECT_EQ(manager->NeedsFirmwareUpdate(), c.needed)
+            << int(c.major) << '.' << int(c.minor) << (c.blankProgram ? " blank" : "");
+    }
+}

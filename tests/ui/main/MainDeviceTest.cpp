@@ -1,0 +1,247 @@
+#include "DeviceFixture.h"
+#include "MainFixture.h"
+#include "ui/device/ProgressWindow.h"
+
+#include <QComboBox>
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using Question = TScriptedPrompt::TQuestionType;
+
+const QString FirmwareQuestion =
+    QStringLiteral("Keyboard firmware need to be updated.\nUpdate it now?");
+const QString StopQuestion = QStringLiteral("Operation is in progress. Cancel operation?");
+
+// The main window with a simulated KB-64 as its second device, chosen in the device list. The
+// keyboard's waits and the progress tracker run on the simulator's clock.
+class MainDeviceTest : public MainWindowTest {
+protected:
+    void TearDown() override {
+        release = true;
+        MainWindowTest::TearDown();
+    }
+
+    void CreateWithKeyboard(const TSimState& state) {
+        simulator = std::make_shared<TKeyboardSimulator>(clock, state);
+        source = std::make_shared<TTestDeviceSource>(simulator);
+        progress = std::make_unique<TProgress>([this] { return clock->NowMs(); });
+        CreateMain(1, source, progress.get());
+        manager->KeyboardDriver().SetClock(std::make_shared<TSharedSimClock>(clock));
+        QComboBox* list = main->DeviceList();
+        ASSERT_EQ(list->count(), 2);
+        list->setCurrentIndex(1);
+        emit list->activated(1);
+        ASSERT_EQ(manager->CurrentDeviceID(), 2);
+    }
+
+    static TSimState WithProgram(int major, int minor) {
+        TSimState state = Kb64State();
+        state.ProgramInfo.MajorVersion = static_cast<uint8_t>(major);
+        state.ProgramInfo.MinorVersion = static_cast<uint8_t>(minor);
+        return state;
+    }
+
+    // The worker stops at the next memory write, after moving the clock on so the transfer
+    // has visibly begun, until `release` is set.
+    void HoldNextWrite() {
+        held = false;
+        release = false;
+        source->device->tap = [this](int, const QByteArray& payload) {
+            if (!TTappedDevice::IsWrite(payload) || held.exchange(true))
+                return;
+            clock->Advance(1500);
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+    }
+
+    void WaitForJob() const {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !main->JobRunning(); }, 60000));
+    }
+
+    QByteArray LayoutMemory() const { return simulator->State().LayoutMemory; }
+    bool MemoryBlank() const { return LayoutMemory().count('\0') == LayoutMemory().size(); }
+
+    std::shared_ptr<TManualSimClock> clock = std::make_shared<TManualSimClock>();
+    std::shared_ptr<TKeyboardSimulator> simulator;
+    std::shared_ptr<TTestDeviceSource> source;
+    std::unique_ptr<TProgress> progress;
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{true};
+};
+
+TEST_F(MainWindowTest, ADeviceListWithOneEntryIsShownButDisabled) {
+    CreateMain();
+    QComboBox* list = main->DeviceList();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("1. PS/2 keyboard by Morvena"));
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_FALSE(list->isEnabled());
+    Trigger(TCommand::UpdateDevices);
+    EXPECT_EQ(list->count(), 1);
+}
+
+TEST_F(MainWindowTest, AJobThatFailsBeforeAnyTransferShowsItsErrorOnly) {
+    CreateMain();
+    Trigger(TCommand::ReadLayout);
+    EXPECT_FALSE(Action(TCommand::New)->isEnabled()); // every command waits for the job
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !main->JobRunning(); }, 60000));
+    EXPECT_TRUE(Action(TCommand::New)->isEnabled());
+    ASSERT_EQ(prompt.Questions().size(), 1);
+    EXPECT_EQ(prompt.Questions().first().Type, Question::Error);
+    EXPECT_TRUE(prompt.Questions().first().Text.startsWith(
+        QStringLiteral("Keyboard driver is not installed.")));
+    EXPECT_FALSE(main->ProgressWindow().isVisible());
+    EXPECT_TRUE(main->Documents().isEmpty());
+}
+
+TEST_F(MainDeviceTest, FirmwareOlderThan28IsOfferedAnUpdateBeforeTheWrite) {
+    const struct {
+        int major;
+        int minor;
+        bool asked;
+    } cases[] = {{2, 7, true}, {2, 8, false}, {3, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.major << "." << c.minor);
+        CreateWithKeyboard(WithProgram(c.major, c.minor));
+        Trigger(TCommand::New);
+        if (c.asked)
+            prompt.AnswerButton(QMessageBox::No);
+        const qsizetype before = prompt.Questions().size();
+        Trigger(TCommand::WriteLayout);
+        WaitForJob();
+        const bool asked = prompt.Texts().mid(before).contains(FirmwareQuestion);
+        EXPECT_EQ(asked, c.asked);
+        if (asked) {
+            EXPECT_EQ(prompt.Questions().last().Title, QStringLiteral("Attention"));
+        }
+        // Declining the update writes nothing.
+        EXPECT_EQ(MemoryBlank(), c.asked);
+        main.reset();
+        manager.reset();
+    }
+}
+
+TEST_F(MainDeviceTest, AgreeingToTheFirmwareUpdateOpensTheProgramsFolder) {
+    CreateWithKeyboard(WithProgram(2, 7));
+    Trigger(TCommand::New);
+    prompt.AnswerButton(QMessageBox::Yes);
+    prompt.AnswerOpenFile(std::nullopt);
+    Trigger(TCommand::WriteLayout);
+    WaitForJob();
+    ASSERT_EQ(prompt.Questions().size(), 2);
+    const auto& dialog = prompt.Questions().at(1);
+    EXPECT_EQ(dialog.Type, Question::OpenFile);
+    EXPECT_EQ(dialog.Filters, (QStringList{QStringLiteral("Keyboard programs (*.prg)"),
+                                           QStringLiteral("All files (*.*)")}));
+    EXPECT_TRUE(dialog.FileName.contains(QStringLiteral("Programs")));
+    EXPECT_TRUE(dialog.Title.contains(QStringLiteral("KB-64")));
+    EXPECT_TRUE(MemoryBlank());
+}
+
+TEST_F(MainDeviceTest, WriteAndReadALayoutWithTheProgressWindowThenACancelLeavesNoLayout) {
+    CreateWithKeyboard(Kb64State());
+    Trigger(TCommand::New);
+    TfmDoc* written = Doc();
+    Key(Layout(), 0, 3, 4)->SetKeyType(ktMacros);
+    Key(Layout(), 0, 3, 4)->PressCodes()->SetText(QStringLiteral("+A -A"));
+    Key(Layout(), 2, 8, 8)->SetKeyType(ktMacros);
+    Key(Layout(), 2, 8, 8)->PressCodes()->SetText(QStringLiteral("+B -B"));
+
+    HoldNextWrite();
+    Trigger(TCommand::WriteLayout);
+    // The window stays usable while the job runs; the documents wait for its end.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main->ProgressWindow().isVisible(); }, 60000));
+    EXPECT_FALSE(Action(TCommand::WriteLayout)->isEnabled());
+    EXPECT_FALSE(main->DeviceList()->isEnabled());
+    release = true;
+    WaitForJob();
+    EXPECT_FALSE(main->ProgressWindow().isVisible());
+    EXPECT_TRUE(prompt.Questions().isEmpty())
+        << prompt.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(MemoryBlank());
+
+    Trigger(TCommand::ReadLayout);
+    WaitForJob();
+    ASSERT_EQ(main->Documents().size(), 2);
+    EXPECT_NE(Doc(), written);
+    EXPECT_EQ(Doc()->windowTitle(), QStringLiteral("Layout 2"));
+    EXPECT_EQ(Key(Layout(), 0, 3, 4)->PressCodes()->GetText(), QStringLiteral("+A -A"));
+    EXPECT_EQ(Key(Layout(), 2, 8, 8)->PressCodes()->GetText(), QStringLiteral("+B -B"));
+
+    // Stopping a write half way: no error, and a keyboard without a layout.
+    HoldNextWrite();
+    Trigger(TCommand::WriteLayout);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main->ProgressWindow().isVisible(); }, 60000));
+    prompt.AnswerButton(QMessageBox::Yes);
+    main->ProgressWindow().reject();
+    release = true;
+    WaitForJob();
+    EXPECT_EQ(prompt.Texts(), QStringList{StopQuestion});
+
+    Trigger(TCommand::ReadLayout);
+    WaitForJob();
+    EXPECT_EQ(prompt.Texts().last(), QStringLiteral("Keyboard has no layout"));
+    EXPECT_EQ(main->Documents().size(), 2);
+}
+
+TEST_F(MainDeviceTest, AnInvalidLayoutIsWrittenOnlyWhenTheUserAgrees) {
+    CreateWithKeyboard(Kb64State());
+    Trigger(TCommand::New);
+    Key(Layout(), 0, 1, 1)->SetKeyType(ktMacros);
+    Key(Layout(), 0, 1, 1)->PressCodes()->SetText(QStringLiteral("+A"));
+    prompt.AnswerButton(QMessageBox::No);
+    Trigger(TCommand::WriteLayout);
+    EXPECT_FALSE(main->JobRunning());
+    ASSERT_EQ(prompt.Questions().size(), 1);
+    EXPECT_EQ(prompt.Questions().first().Text,
+              QStringLiteral("Layout has invalid scancode sequence.\nWrite layout?"));
+    EXPECT_EQ(prompt.Questions().first().Kind, TPromptKind::Warning);
+
+    prompt.AnswerButton(QMessageBox::Yes);
+    Trigger(TCommand::WriteLayout);
+    WaitForJob();
+    EXPECT_FALSE(MemoryBlank());
+}
+
+TEST_F(MainDeviceTest, MemoryFilesGoThroughTheirDialogs) {
+    CreateWithKeyboard(Kb64State());
+    Trigger(TCommand::New);
+    Trigger(TCommand::WriteLayout);
+    WaitForJob();
+    const QByteArray memory = LayoutMemory();
+
+    prompt.AnswerSaveFile(TFileChoice{FilePath(QStringLiteral("dump")), 1});
+    Trigger(TCommand::ReadLayoutToFile);
+    WaitForJob();
+    EXPECT_EQ(prompt.Questions().first().Filters,
+              QStringList{QStringLiteral("Tastix layouts (*.bin)")});
+    QFile dump(FilePath(QStringLiteral("dump.bin")));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dump.readAll(), memory);
+
+    TSimState blank = simulator->State();
+    blank.LayoutMemory.fill('\0');
+    simulator->SetState(blank);
+    prompt.AnswerOpenFile(TFileChoice{dump.fileName(), 1});
+    Trigger(TCommand::WriteLayoutFromFile);
+    WaitForJob();
+    EXPECT_EQ(prompt.Questions().last().Filters.size(), 2);
+    EXPECT_EQ(LayoutMemory(), memory);
+}
+
+TEST_F(MainDeviceTest, LoaderAndWorkModeSwitchTheKeyboard) {
+    CreateWithKeyboard(Kb64State());
+    Trigger(TCommand::LoaderMode);
+    WaitForJob();
+    EXPECT_EQ(simulator->AppMode(), smLoader);
+    Trigger(TCommand::WorkMode);
+    WaitForJob();
+    EXPECT_EQ(simulator->AppMode(), smProgram);
+    EXPECT_TRUE(prompt.Questions().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ScriptedPrompt.h"
+#include "manager/KeyboardManager.h"
+#include "model/KBLayout.h"
+#include "model/Key.h"
+#include "model/Layers.h"
+#include "model/LogMessage.h"
+#include "support/AppSettings.h"
+#include "support/LogFile.h"
+#include "ui/main/Commands.h"
+#include "ui/main/fmuDoc.h"
+#include "ui/main/fmuMain.h"
+#include "ui/main/fmuMessageWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The real main window over the shipped keyboard models, with settings, log and window
+// state of its own in a temporary folder; every question goes to a scripted prompt.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    void TearDown() override {
+        main.reset();
+        manager.reset();
+        EXPECT_TRUE(prompt.Mistakes().isEmpty())
+            << prompt.Mistakes().join(QLatin1Char('\n')).toStdString();
+    }
+
+    // keyboardID: the model of new layouts (1: 64 keys on 4 layers, 2: 40 keys on 2 layers).
+    void CreateMain(int keyboardID = 1, IDeviceSourcePtr devices = nullptr,
+                    TProgress* progress = nullptr) {
+        log = std::make_unique<TLogFile>(dir.filePath(QStringLiteral("Logs")));
+        settings = std::make_unique<TAppSettings>(dir.filePath(QStringLiteral("tastix.ini")), *log);
+        settings->SetKeyboardID(keyboardID);
+        manager = std::make_unique<TKeyboardManager>(QStringLiteral(TASTIX_SOURCE_DATA_DIR),
+                                                     *settings, *log, devices, progress);
+        manager->SetBackupDir(dir.filePath(QStringLiteral("Backups")));
+        manager->LoadData();
+        state = std::make_unique<QSettings>(dir.filePath(QStringLiteral("window.conf")),
+                                            QSettings::IniFormat);
+        main = std::make_unique<TfmMain>(
+            TMainServices{*manager, *settings, *log, TLogMessage::Instance(), prompt, *state});
+        main->show();
+    }
+
+    QAction* Action(TCommand command) const { return main->Commands().Action(command); }
+    void Trigger(TCommand command) const {
+        QAction* action = Action(command);
+        ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
+        action->trigger();
+    }
+    TfmDoc* Doc() const { return main->ActiveDocument(); }
+    TKBLayout& Layout() const { return Doc()->Layout(); }
+    TKey* Key(TKBLayout& layout, int layer, int col, int row) const {
+        return layout.Layers()->Items(layer)->KeyByPos(col, row);
+    }
+    // Closed windows go at the next turn of the event loop.
+    static void DeleteClosed() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString FilePath(const QString& name) const { return dir.filePath(name); }
+    QStringList MessageLines() const {
+        main->MessageWindow().Flush();
+        QStringList lines;
+        const QListWidget* list = main->MessageWindow().List();
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        return lines;
+    }
+
+    QTemporaryDir dir;
+    TScriptedPrompt prompt;
+    std::unique_ptr<TLogFile> log;
+    std::unique_ptr<TAppSettings> settings;
+    std::unique_ptr<TKeyboardManager> manager;
+    std::unique_ptr<QSettings> state;
+    std::unique_ptr<TfmMain> main;
+};
