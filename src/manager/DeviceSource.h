@@ -1,13 +1,18 @@
 #pragma once
 
+#include "device/DeviceName.h"
 #include "device/KeyboardDevice.h"
+
+#include <QStringList>
+#include <functional>
 
 class TAppSettings;
 class TKeyboardDevices;
+class TLogFile;
 
 // How the manager fills its device list: the PS/2 transport it always lists first, then the
-// other keyboards present. The program wires the system's keyboards; the command line and
-// tests add simulated ones.
+// other keyboards present. The program wires the system's keyboards; tests put simulated ones
+// in their place.
 class IDeviceSource {
 public:
     virtual ~IDeviceSource() = default;
@@ -21,6 +26,16 @@ public:
 
 using IDeviceSourcePtr = std::shared_ptr<IDeviceSource>;
 
-// The keyboards of this computer: the PS/2 control node of the settings, the vendor's USB
-// keyboards and the nodes the "DevicePaths" setting names.
-IDeviceSourcePtr SystemDeviceSource(const TAppSettings& settings);
+// What a program start adds to the system's keyboards.
+struct TSystemDeviceOptions {
+    // Keyboards named besides the "DevicePaths" setting (the command line's --device).
+    QStringList Names;
+    // Builds the "sim" and "sim:FILE" keyboards; without it such names are logged and left out.
+    std::function<IKeyboardDevicePtr(const TDeviceName& name, int id)> MakeSimulated;
+};
+
+// The keyboards of this computer: the PS/2 keyboard behind the "PS2DevicePath" node, the
+// vendor's USB keyboards, then the keyboards the "DevicePaths" setting and the options name.
+// The settings are read at every fill; both objects must outlive the source.
+IDeviceSourcePtr SystemDeviceSource(const TAppSettings& settings, TLogFile& log,
+                                    TSystemDeviceOptions options = {});

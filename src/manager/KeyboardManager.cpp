@@ -50,7 +50,7 @@ TKeyboardManager::TKeyboardManager()
 TKeyboardManager::TKeyboardManager(QString dataDir, TAppSettings& settings, TLogFile& log,
                                    IDeviceSourcePtr deviceSource, TProgress* progress)
     : settings_(settings), log_(log), progress_(progress ? *progress : TProgress::Instance()),
-      deviceSource_(deviceSource ? std::move(deviceSource) : SystemDeviceSource(settings)),
+      deviceSource_(deviceSource ? std::move(deviceSource) : SystemDeviceSource(settings, log)),
       dataDir_(std::move(dataDir)) {
     log_.Debug(QStringLiteral("TKeyboardManager.Create.0"));
     devices_ = std::make_unique<TKeyboardDevices>();

@@ -19,6 +19,8 @@ public:
     TTransfer(TProgress& progress, int count, int blockSize, const QString& caption)
         : progress_(progress) {
         progress_.Start(count, blockSize, caption);
+        // A job told to stop while it switched modes ends here, before anything moves.
+        progress_.Step(0, blockSize);
     }
     ~TTransfer() { progress_.Stop(); }
     TTransfer(const TTransfer&) = delete;

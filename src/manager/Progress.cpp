@@ -46,7 +46,7 @@ void TProgress::Start(int count, int blockSize, const QString& caption) {
 
 void TProgress::Step(int position, int blockSize) {
     TGuard guard(mutex_);
-    if (cancelled_)
+    if (cancelled_ || aborted_)
         throw EAbort();
     position_ = position;
     blockSize_ = blockSize;
@@ -63,8 +63,16 @@ void TProgress::Stop() {
     cancelled_ = true;
 }
 
+void TProgress::Abort() {
+    TGuard guard(mutex_);
+    aborted_ = true;
+    active_ = false;
+    cancelled_ = true;
+}
+
 void TProgress::Reset() {
     TGuard guard(mutex_);
+    aborted_ = false;
     caption_.clear();
     active_ = false;
     startTick_ = 0;

@@ -21,7 +21,11 @@ public:
     // Raises EAbort when the transfer was stopped.
     void Step(int position, int blockSize);
     void Stop();
-    // Clears every field but Cancelled, which keeps its value until the next Start.
+    // Stops the whole job: this transfer and every later one raise EAbort at their next Step,
+    // until Reset. What an interrupt asks for, whenever it comes.
+    void Abort();
+    // Clears every field but Cancelled, which keeps its value until the next Start; ends an
+    // Abort.
     void Reset();
 
     void Lock() { mutex_.lock(); }
@@ -67,6 +71,7 @@ private:
     int elapsed_ = 0;
     int position_ = 0;
     bool cancelled_ = false;
+    bool aborted_ = false;
     int count_ = 0;
     int blockSize_ = 0;
     QString speedText_;

@@ -1,50 +1,38 @@
-// Interim until the PS/2 and USB transports land: a PS/2 entry that reports the missing
-// filter driver, as the real transport does on a computer without it, and no USB keyboards.
-#include "device/DeviceError.h"
-#include "device/KeyboardDevices.h"
+#include "device/DeviceList.h"
+#include "device/PS2Keyboard.h"
 #include "manager/DeviceSource.h"
+#include "support/AppSettings.h"
 
 namespace {
 
-class TMissingPS2Keyboard : public IKeyboardDevice {
+class TSystemDeviceSource : public IDeviceSource {
 public:
-    explicit TMissingPS2Keyboard(int id) : id_(id) {}
-    void Open() override {
-        throw EKeyboardException(
-            QStringLiteral("Keyboard driver is not installed.\r\nConnect PS/2 keyboard to PC, "
-                           "install driver and reboot."));
+    TSystemDeviceSource(const TAppSettings& settings, TLogFile& log, TSystemDeviceOptions options)
+        : settings_(settings), log_(log), options_(std::move(options)) {}
+
+    IKeyboardDevicePtr CreatePS2Device(TKeyboardDevices& devices) override {
+        auto keyboard = std::make_shared<TPS2Keyboard>(devices.NextID(), settings_.PS2DevicePath());
+        keyboard->SetLog(&log_);
+        return keyboard;
     }
-    void Close() override {}
-    int GetID() const override { return id_; }
-    QString GetDisplayName() const override { return QStringLiteral("PS/2 keyboard by Morvena"); }
-    uint8_t GetIndicators() const override { return 0; }
-    QString GetName() const override { return GetDisplayName(); }
-    QString GetPath() const override { return path_; }
-    void SetIndicators(uint8_t) override {}
-    void SetPath(const QString& path) override { path_ = path; }
-    QByteArray SendFrame(const QByteArray&, int) override {
-        Open();
-        return {};
+
+    void FillDevices(TKeyboardDevices& devices) override {
+        TDeviceSources sources;
+        sources.PS2NodePath = settings_.PS2DevicePath();
+        sources.Names = settings_.DevicePaths() + options_.Names;
+        sources.MakeSimulated = options_.MakeSimulated;
+        UpdateKeyboardDevices(devices, sources, log_);
     }
 
 private:
-    int id_;
-    QString path_;
-};
-
-class TSystemDeviceSource : public IDeviceSource {
-public:
-    IKeyboardDevicePtr CreatePS2Device(TKeyboardDevices& devices) override {
-        return std::make_shared<TMissingPS2Keyboard>(devices.NextID());
-    }
-    void FillDevices(TKeyboardDevices& devices) override {
-        devices.Clear();
-        devices.Add(CreatePS2Device(devices));
-    }
+    const TAppSettings& settings_;
+    TLogFile& log_;
+    TSystemDeviceOptions options_;
 };
 
 } // namespace
 
-IDeviceSourcePtr SystemDeviceSource(const TAppSettings&) {
-    return std::make_shared<TSystemDeviceSource>();
+IDeviceSourcePtr SystemDeviceSource(const TAppSettings& settings, TLogFile& log,
+                                    TSystemDeviceOptions options) {
+    return std::make_shared<TSystemDeviceSource>(settings, log, std::move(options));
 }

@@ -13,7 +13,9 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -27,14 +29,14 @@ std::vector<TCellRect> GroupCells(const TKBLayout& layout) {
     return cells;
 }
 
-// The key cap's font at its size in points on paper. The painter draws in 0.1 mm, while
-// the font's size is resolved at the device's resolution, so the size is given in points
-// of that resolution.
+// The key cap's font at its size in points on paper. Qt turns points into units of the
+// painter at the device's resolution, while this painter's unit is 0.1 mm: the size is
+// scaled from one to the other.
 QFont PrintFont(const TFontValue& value, const QPaintDevice& device) {
     QFont font(value.Name);
     const int points = std::abs(value.Size());
-    const double unitsPerPoint = 25.4 * PrintUnitsPerMm / 72.0;
-    font.setPointSizeF((points > 0 ? points : FallbackPointSize) * unitsPerPoint * 72.0 /
+    const double unitsPerInch = 25.4 * PrintUnitsPerMm;
+    font.setPointSizeF((points > 0 ? points : FallbackPointSize) * unitsPerInch /
                        device.logicalDpiY());
     font.setBold(value.Style & fsBold);
     font.setItalic(value.Style & fsItalic);
@@ -106,6 +108,16 @@ void DrawBlock(const TKBLayout& layout, const TLayer& layer, QPainter& painter,
     DrawLines(painter, block, lastCol - firstCol + 1, geometry.Rows(), geometry.Metrics());
 }
 
+// The layer whose keys are printed; raises EError for a layer the layout lacks or a layout
+// without a keyboard model.
+const TLayer& PrintedLayer(const TKBLayout& layout, int layerIndex) {
+    static_cast<void>(layout.Keyboard()); // raises "Keyboard is not assigned" without one
+    const TLayers& layers = *layout.Layers();
+    if (layerIndex < 0 || layerIndex >= layers.Count())
+        throw EError(QStringLiteral("Invalid layer index %1").arg(layerIndex));
+    return *layers.Items(layerIndex);
+}
+
 QPen LinePen() {
     QPen pen(Qt::black);
     pen.setWidth(1);
@@ -115,6 +127,8 @@ QPen LinePen() {
 } // namespace
 
 void TKBLayoutPrint::Print(const TKBLayout& layout, QPagedPaintDevice& device, int layerIndex) {
+    // What can fail is found before a printer starts a page it would then print blank.
+    PrintedLayer(layout, layerIndex);
     QPainter painter;
     if (!painter.begin(&device))
         throw EError(QStringLiteral("Cannot start printing"));
@@ -130,10 +144,7 @@ void TKBLayoutPrint::Print(const TKBLayout& layout, QPagedPaintDevice& device, i
 
 void TKBLayoutPrint::DrawLayout(const TKBLayout& layout, QPainter& painter, const QRect& area,
                                 int layerIndex, const TPrintMetrics& metrics) {
-    const TLayers& layers = *layout.Layers();
-    if (layerIndex < 0 || layerIndex >= layers.Count())
-        throw EError(QStringLiteral("Invalid layer index %1").arg(layerIndex));
-    const TLayer& layer = *layers.Items(layerIndex);
+    const TLayer& layer = PrintedLayer(layout, layerIndex);
     const TLayoutPrintGeometry geometry(layout.ColCount(), layout.RowCount(), area, metrics);
 
     painter.save();

@@ -14,16 +14,19 @@ int Units(double millimetres) {
 
 QRect SetUpPrintPage(QPainter& painter, const QPagedPaintDevice& device) {
     const QPageLayout layout = device.pageLayout();
-    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
-    // Outside full-page mode the device's own origin is the corner of the margins.
-    const QPointF deviceOrigin = layout.mode() == QPageLayout::FullPageMode
-                                     ? QPointF()
-                                     : QPointF(margins.left(), margins.top());
+    const double unitsPerPixelX = 25.4 * PrintUnitsPerMm / device.logicalDpiX();
+    const double unitsPerPixelY = 25.4 * PrintUnitsPerMm / device.logicalDpiY();
+    // Outside full-page mode the device's own origin is the corner of the margins, placed
+    // on a whole device pixel.
+    QPointF deviceOrigin;
+    if (layout.mode() != QPageLayout::FullPageMode) {
+        const QPoint corner = layout.paintRectPixels(device.logicalDpiX()).topLeft();
+        deviceOrigin = QPointF(corner.x() * unitsPerPixelX, corner.y() * unitsPerPixelY);
+    }
 
     painter.resetTransform();
-    painter.scale(device.logicalDpiX() / (25.4 * PrintUnitsPerMm),
-                  device.logicalDpiY() / (25.4 * PrintUnitsPerMm));
-    painter.translate(-deviceOrigin * PrintUnitsPerMm);
+    painter.scale(1 / unitsPerPixelX, 1 / unitsPerPixelY);
+    painter.translate(-deviceOrigin);
     return PrintArea(layout);
 }
 

@@ -135,7 +135,8 @@ private:
 };
 
 // A keyboard matching the shipped model with ID 1 (KB-64: 64 keys, four layers, six key lock
-// positions, three tracks): program 3.0, loader 1.2, an empty layout memory.
+// positions, three tracks): program 3.0, loader 1.2, an empty layout memory. A size of 0 is
+// the whole 64 KiB.
 inline TSimState Kb64State(uint16_t memSize = 16384) {
     TSimState state = TSimState::Default();
     state.ProgramInfo = {.MajorVersion = 3,
@@ -151,7 +152,9 @@ inline TSimState Kb64State(uint16_t memSize = 16384) {
     state.LoaderInfo = state.ProgramInfo;
     state.LoaderInfo.MajorVersion = 1;
     state.LoaderInfo.MinorVersion = 2;
-    state.LayoutMemory = QByteArray(memSize, '\0');
+    const qsizetype bytes = TSimState::MemoryBytes(memSize);
+    state.LayoutMemory = QByteArray(bytes, '\0');
+    state.ProgramMemory.resize(bytes, '\0');
     return state;
 }
 

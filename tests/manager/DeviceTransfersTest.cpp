@@ -60,9 +60,7 @@ TEST_F(WriteMemoryTest, ImageOfExactlyTwoPagesWritesTwoPagesAndTheFirstAgain) {
 }
 
 TEST_F(WriteMemoryTest, SixtyFourKibIsTheLargestImage) {
-    TSimState state = Kb64State();
-    state.LayoutMemory = QByteArray(TSimState::MaxMemorySize, '\0');
-    simulator->SetState(state);
+    simulator->SetState(Kb64State(0));
     manager->Driver().SetMode(amLoader, dmData);
     const QByteArray image = Pattern(65536);
     manager->WriteMemory(image, QStringLiteral("Writing layout"));

@@ -28,6 +28,20 @@ TEST_F(ProgressTest, StartSetsTransferAndClearsCancel) {
     EXPECT_EQ(progress_.StartTick(), 10'000);
 }
 
+TEST_F(ProgressTest, AbortStopsEveryLaterTransferOfTheJobUntilReset) {
+    progress_.Start(4, 128, QString());
+    progress_.Stop();
+    progress_.Start(4, 128, QString()); // a stop between transfers does not end the job
+    progress_.Step(1, 128);
+    progress_.Abort();
+    EXPECT_THROW(progress_.Step(2, 128), EAbort);
+    progress_.Start(4, 128, QString()); // an abort does
+    EXPECT_THROW(progress_.Step(0, 128), EAbort);
+    progress_.Reset();
+    progress_.Start(4, 128, QString());
+    EXPECT_NO_THROW(progress_.Step(1, 128));
+}
+
 TEST_F(ProgressTest, PercentIsTruncated) {
     EXPECT_EQ(progress_.Percent(), 0); // no count yet
     progress_.Start(3, 128, QString());

@@ -9,8 +9,15 @@
 
 namespace {
 
-enum TSessionKind { skWriteLayout, skReadLayout, skReadMemory, skWriteMemory, skWriteFirmware,
-                    skReadFirmware, skKindCount };
+enum TSessionKind {
+    skWriteLayout,
+    skReadLayout,
+    skReadMemory,
+    skWriteMemory,
+    skWriteFirmware,
+    skReadFirmware,
+    skKindCount
+};
 enum TFaultKind { fkNone, fkDamage, fkDeviceError, fkSilence, fkUnplug, fkFaultCount };
 
 QByteArray ReadAll(const QString& fileName) {
@@ -96,14 +103,17 @@ TEST_F(ReliabilityTest, SeededSessionsWithFaultsNeverReportWrongData) {
     // Every line would otherwise be kept for a thousand sessions.
     log.SetOnLog({});
     std::mt19937 random(20261215);
-    const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto pick = [&random](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(random);
+    };
 
     TKBLayout& layoutA = TestLayout();
     const QByteArray imageA = ImageOf(layoutA);
     TKBLayout& layoutB = *manager->CreateLayout();
     layoutB.Assign(layoutA);
     for (int i = 0; i < 64; i += 3)
-        layoutB.Layers()->Items(1)->Keys()->Items(i)->PressCodes()->SetText(QStringLiteral("+A -A"));
+        layoutB.Layers()->Items(1)->Keys()->Items(i)->PressCodes()->SetText(
+            QStringLiteral("+A -A"));
     const QByteArray imageB = ImageOf(layoutB);
     ASSERT_NE(imageA, imageB);
     const QString memoryIn = dir.filePath(QStringLiteral("in.bin"));
@@ -173,8 +183,8 @@ TEST_F(ReliabilityTest, SeededSessionsWithFaultsNeverReportWrongData) {
             if (kind == skWriteFirmware &&
                 after.ProgramMemory.left(QFileInfo(program).size()) != ReadAll(program))
                 corrupt("program written wrong");
-            if (kind == skReadLayout && ImageOf(*read) !=
-                                            after.LayoutMemory.left(ImageOf(*read).size()))
+            if (kind == skReadLayout &&
+                ImageOf(*read) != after.LayoutMemory.left(ImageOf(*read).size()))
                 corrupt("layout read wrong");
             if (kind == skReadMemory && ReadAll(out) != after.LayoutMemory)
                 corrupt("memory read wrong");
@@ -187,12 +197,8 @@ TEST_F(ReliabilityTest, SeededSessionsWithFaultsNeverReportWrongData) {
         switch (kind) {
         case skWriteLayout:
         case skWriteMemory:
-            if (!WriteLeftASafeKeyboard(before.LayoutMemory, after.LayoutMemory, image, counts)) {
+            if (!WriteLeftASafeKeyboard(before.LayoutMemory, after.LayoutMemory, image, counts))
                 corrupt("interrupted layout write left a mixed layout");
-                int d = 0;
-                while (after.LayoutMemory[d] == image[d]) ++d;
-                std::cout << "DEBUG kind " << kind << " fault " << fault << " rep " << repeats << " at " << at << " error " << error.toStdString() << " firstdiff " << d << " size " << image.size() << " beforeSame " << (before.LayoutMemory.left(128) == after.LayoutMemory.left(128)) << "\n";
-            }
             if (after.LayoutMemory.left(128) == QByteArray(128, '\0')) {
                 EXPECT_TRUE(StoredImage().isEmpty());
             }

@@ -211,6 +211,22 @@ TEST_F(LayoutPdfTest, OtherLayerPrintsItsOwnPictures) {
     EXPECT_EQ(ErrorOf([&] { Pdf(page, 2); }), QStringLiteral("Invalid layer index 2"));
 }
 
+TEST_F(LayoutPdfTest, ErrorsComeBeforeThePageStarts) {
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        const TKBLayout unbound;
+        EXPECT_EQ(ErrorOf([&] { TKBLayoutPrint::Print(unbound, writer); }),
+                  QStringLiteral("Keyboard is not assigned"));
+        Bind(1, 1);
+        EXPECT_EQ(ErrorOf([&] { TKBLayoutPrint::Print(layout, writer, 1); }),
+                  QStringLiteral("Invalid layer index 1"));
+    }
+    EXPECT_TRUE(pdf.isEmpty());
+}
+
 TEST_F(LayoutPdfTest, FullPageDeviceDrawsInTheSamePlace) {
     Bind(2, 1);
     QByteArray pdf;

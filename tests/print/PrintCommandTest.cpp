@@ -138,7 +138,8 @@ TEST_F(PrintCommandTest, PrintsTheTestLayoutOnA4WithoutADisplay) {
     ASSERT_FALSE(raster.IsEmpty());
     const std::vector<double> lines = raster.LinesAcrossRow(X0 + Cell / 2);
     ASSERT_EQ(lines.size(), 16u);
-    EXPECT_NEAR(lines.back() - lines.front(), 15 * Cell, 0.5);
+    EXPECT_NEAR(lines.front(), X0, 0.25); // 5.2 mm from the paper's edge
+    EXPECT_NEAR(lines.back() - lines.front(), 15 * Cell, 0.25);
     const double continuation = X0 + 8 * Cell + 38;
     EXPECT_EQ(raster.LinesAcrossRow(continuation + Cell / 2).size(), 2u);
     EXPECT_EQ(raster.LinesAcrossColumn(X0 + Cell / 2).size(), 18u);

@@ -1,24 +1,12 @@
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliContext.h"
+#include "app/cli/CliMessageCapture.h"
 #include "model/KBLayout.h"
-#include "model/LogMessage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
-
-// Collects the messages the layout check writes to the message sink while it lives.
-class TMessageCapture {
-public:
-    explicit TMessageCapture(QStringList& messages) {
-        TLogMessage::Instance().SetOnMessage(
-            [&messages](const QString& text, int, int) { messages << text; });
-    }
-    ~TMessageCapture() { TLogMessage::Instance().SetOnMessage({}); }
-    TMessageCapture(const TMessageCapture&) = delete;
-    TMessageCapture& operator=(const TMessageCapture&) = delete;
-};
 
 class TCheckCommand : public TCliCommand {
 public:
@@ -44,7 +32,7 @@ public:
         QStringList messages;
         bool valid = false;
         {
-            const TMessageCapture capture(messages);
+            const TCliMessageCapture capture(messages);
             valid = layout.IsValid();
         }
 

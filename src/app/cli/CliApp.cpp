@@ -31,9 +31,11 @@ QString Usage(const std::vector<std::unique_ptr<TCliCommand>>& commands) {
                                   "DIR] COMMAND [ARGUMENTS]\n\nCommands:\n");
     for (const auto& command : commands)
         text +=
-            QStringLiteral("  %1%2\n").arg(command->Name().leftJustified(13), command->Summary());
+            QStringLiteral("  %1%2\n").arg(command->Name().leftJustified(16), command->Summary());
     text += QStringLiteral("\nFormats: xml, bin30, bin28, bin13 (by default from the file's "
                            "extension:\n.xml is xml, .bin is bin30).\n"
+                           "Device commands take --device D (see \"tastix-cli devices\") and "
+                           "--quiet.\n"
                            "\"tastix-cli COMMAND --help\" describes a command.\n");
     return text;
 }
@@ -137,6 +139,17 @@ std::vector<std::unique_ptr<TCliCommand>> AllCommands() {
     commands.push_back(MakeConvertCommand());
     commands.push_back(MakeShowCommand());
     commands.push_back(MakeTestLayoutCommand());
+    commands.push_back(MakeDevicesCommand());
+    commands.push_back(MakeInfoCommand());
+    commands.push_back(MakeReadLayoutCommand());
+    commands.push_back(MakeWriteLayoutCommand());
+    commands.push_back(MakeReadMemoryCommand());
+    commands.push_back(MakeReadFirmwareCommand());
+    commands.push_back(MakeWriteMemoryCommand());
+    commands.push_back(MakeWriteFirmwareCommand());
+    commands.push_back(MakeModeCommand());
+    commands.push_back(MakePlayCommand());
+    commands.push_back(MakeDiffCommand());
     commands.push_back(MakePrintCommand());
     return commands;
 }
@@ -159,7 +172,10 @@ int RunCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         return Run(arguments, out, err);
     } catch (const EError& e) {
         out.flush();
-        err << "tastix-cli: " << e.Message() << Qt::endl;
+        // The program's messages end lines the way its message boxes want them.
+        err << "tastix-cli: "
+            << QString(e.Message()).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed()
+            << Qt::endl;
     } catch (const std::exception& e) {
         out.flush();
         err << "tastix-cli: " << QString::fromLocal8Bit(e.what()) << Qt::endl;

@@ -31,7 +31,18 @@ std::unique_ptr<TCliCommand> MakeTestLayoutCommand();
 std::unique_ptr<TCliCommand> MakeCheckCommand();
 std::unique_ptr<TCliCommand> MakeConvertCommand();
 std::unique_ptr<TCliCommand> MakeShowCommand();
+std::unique_ptr<TCliCommand> MakeDevicesCommand();
+std::unique_ptr<TCliCommand> MakeInfoCommand();
+std::unique_ptr<TCliCommand> MakeReadLayoutCommand();
+std::unique_ptr<TCliCommand> MakeWriteLayoutCommand();
+std::unique_ptr<TCliCommand> MakeReadMemoryCommand();
+std::unique_ptr<TCliCommand> MakeReadFirmwareCommand();
+std::unique_ptr<TCliCommand> MakeWriteMemoryCommand();
+std::unique_ptr<TCliCommand> MakeWriteFirmwareCommand();
+std::unique_ptr<TCliCommand> MakeModeCommand();
+std::unique_ptr<TCliCommand> MakePlayCommand();
 std::unique_ptr<TCliCommand> MakePrintCommand();
+std::unique_ptr<TCliCommand> MakeDiffCommand();
 
 // Every command, in the order the usage lists them.
 std::vector<std::unique_ptr<TCliCommand>> AllCommands();

@@ -1,5 +1,6 @@
 #include "app/cli/CliContext.h"
 
+#include "app/cli/CliLogCapture.h"
 #include "manager/KeyboardManager.h"
 #include "model/KBLayout.h"
 #include "support/AppSettings.h"
@@ -34,23 +35,6 @@ QString FormatNameForExtension(const QString& fileName, const QString& optionNam
                      .arg(fileName, optionName));
 }
 
-// Collects the error lines written to the log while it lives.
-class TLogCapture {
-public:
-    TLogCapture(TLogFile& log, QStringList& errors) : log_(log) {
-        log_.SetOnLog([&errors](const QString& text) {
-            if (text.startsWith(QLatin1String("[ERROR] ")))
-                errors << text.mid(8);
-        });
-    }
-    ~TLogCapture() { log_.SetOnLog({}); }
-    TLogCapture(const TLogCapture&) = delete;
-    TLogCapture& operator=(const TLogCapture&) = delete;
-
-private:
-    TLogFile& log_;
-};
-
 } // namespace
 
 TCliContext::TCliContext(QTextStream& out, QTextStream& err, TPaths paths)
@@ -68,25 +52,33 @@ TKeyboardManager& TCliContext::Manager() {
     if (!paths_.DataDir.isEmpty() && !QFileInfo(paths_.DataDir).isDir())
         throw EError(QStringLiteral("Data folder \"%1\" does not exist").arg(paths_.DataDir));
 
-    // The formats log through the process-wide log, so that is the one to point elsewhere.
     TLogFile& log = TLogFile::Instance();
-    if (!paths_.LogDir.isEmpty())
-        log.SetLogDir(QFileInfo(paths_.LogDir).absoluteFilePath());
-    settings_ = std::make_unique<TAppSettings>(
-        paths_.SettingsFile.isEmpty() ? TAppSettings::DefaultFileName() : paths_.SettingsFile, log);
-
+    TAppSettings& settings = Settings();
     auto manager =
-        std::make_unique<TKeyboardManager>(DataPaths::DataDir(paths_.DataDir), *settings_, log);
+        std::make_unique<TKeyboardManager>(DataPaths::DataDir(paths_.DataDir), settings, log,
+                                           SystemDeviceSource(settings, log, deviceOptions_));
     // What went wrong while reading the data is logged; the user of a command line sees it.
     QStringList problems;
     {
-        const TLogCapture capture(log, problems);
+        const TCliLogCapture capture(log, problems);
         manager->LoadData();
     }
     for (const QString& problem : problems)
         Warn(QString(problem).replace(QLatin1String("\r\n"), QLatin1String(" ")));
     manager_ = std::move(manager);
     return *manager_;
+}
+
+TAppSettings& TCliContext::Settings() {
+    if (settings_)
+        return *settings_;
+    // The formats log through the process-wide log, so that is the one to point elsewhere.
+    TLogFile& log = TLogFile::Instance();
+    if (!paths_.LogDir.isEmpty())
+        log.SetLogDir(QFileInfo(paths_.LogDir).absoluteFilePath());
+    settings_ = std::make_unique<TAppSettings>(
+        paths_.SettingsFile.isEmpty() ? TAppSettings::DefaultFileName() : paths_.SettingsFile, log);
+    return *settings_;
 }
 
 QCommandLineOption FormatOption(const QString& name, const QString& what) {

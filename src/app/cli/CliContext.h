@@ -1,5 +1,7 @@
 #pragma once
 
+#include "manager/DeviceSource.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
@@ -33,6 +35,9 @@ public:
 
     // Loaded on first use; problems reading the data are shown as warnings.
     TKeyboardManager& Manager();
+    // The same, with keyboards added to the system's ones; only before the first Manager().
+    void SetDeviceOptions(TSystemDeviceOptions options) { deviceOptions_ = std::move(options); }
+    TAppSettings& Settings();
 
     // The format named by the option (xml, bin30, bin28 or bin13); without the option, the
     // one the file's extension tells (.xml is xml, .bin is bin30).
@@ -48,6 +53,7 @@ private:
     QTextStream& out_;
     QTextStream& err_;
     TPaths paths_;
+    TSystemDeviceOptions deviceOptions_;
     std::unique_ptr<TAppSettings> settings_;
     std::unique_ptr<TKeyboardManager> manager_;
 };

@@ -67,7 +67,8 @@ TOptions ParseOptions(const QStringList& arguments) {
         QStringLiteral("Add the \"Virtual keyboard\", a simulated keyboard, to the device list."));
     const QCommandLineOption quitWhenShown(
         QStringLiteral("quit-when-shown"),
-        QStringLiteral("Close again as soon as the main window is shown (start-up timing)."));
+        QStringLiteral("Quit as soon as the main window is shown, asking nothing and keeping "
+                       "no window state (start-up timing)."));
     parser.addOptions({data, settings, logDir, simulator, quitWhenShown});
     parser.process(arguments);
     if (!parser.positionalArguments().isEmpty()) {
@@ -98,19 +99,34 @@ void WriteBanner(TLogFile& log) {
     log.Write(TLogFile::Separator);
 }
 
+void SetApplicationNames() {
+    QCoreApplication::setApplicationName(QStringLiteral("tastix"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TASTIX_VERSION));
+}
+
+// The driver service mode: no window, so no display is needed either.
+int RunServiceMode(int argc, char* argv[], ServiceMode::TRequest request) {
+    QCoreApplication app(argc, argv);
+    SetApplicationNames();
+    TLogFile& log = TLogFile::Instance();
+    TAppSettings::Instance(); // the settings switch the log file on or off
+    WriteBanner(log);
+    return ServiceMode::Run(request, QCoreApplication::applicationDirPath(), log);
+}
+
 } // namespace
 
 int RunGui(int argc, char* argv[]) {
+    // The service mode's switches are no options: they are looked for before anything else.
     const QStringList arguments = Arguments(argc, argv);
-    TGuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tastix"));
-    QApplication::setApplicationDisplayName(AppTitle());
-    QApplication::setApplicationVersion(QStringLiteral(TASTIX_VERSION));
+    if (const auto request = ServiceMode::Requested(arguments))
+        return RunServiceMode(argc, argv, *request);
 
-    // The service mode runs before any option parsing: its switches are no options.
+    TGuardedApplication app(argc, argv);
+    SetApplicationNames();
+    QApplication::setApplicationDisplayName(AppTitle());
+    const TOptions options = ParseOptions(arguments);
     TLogFile& log = TLogFile::Instance();
-    const auto serviceRequest = ServiceMode::Requested(arguments);
-    const TOptions options = serviceRequest ? TOptions{} : ParseOptions(arguments);
     if (!options.LogDir.isEmpty())
         log.SetLogDir(QFileInfo(options.LogDir).absoluteFilePath());
     TAppSettings& settings = TAppSettings::Instance();
@@ -119,10 +135,8 @@ int RunGui(int argc, char* argv[]) {
         settings.LoadSettings();
     }
     WriteBanner(log);
-    if (serviceRequest)
-        return ServiceMode::Run(*serviceRequest, QApplication::applicationDirPath(), log);
 
-    IDeviceSourcePtr devices = SystemDeviceSource(settings);
+    IDeviceSourcePtr devices = SystemDeviceSource(settings, log);
     if (options.Simulator)
         devices = std::make_shared<TSimulatorDeviceSource>(devices);
     auto manager = std::make_unique<TKeyboardManager>(DataPaths::DataDir(options.DataDir), settings,
@@ -136,7 +150,7 @@ int RunGui(int argc, char* argv[]) {
     window->show();
     window->Run([&window] { window->NewDocument(); });
     if (options.QuitWhenShown)
-        QTimer::singleShot(0, window.get(), &QWidget::close);
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
 
     const int code = QApplication::exec();
     app.SetExceptionHandler(nullptr);

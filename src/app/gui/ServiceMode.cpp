@@ -3,6 +3,7 @@
 #include "support/LogFile.h"
 
 #include <QDir>
+#include <QTextStream>
 
 namespace ServiceMode {
 
@@ -36,10 +37,13 @@ std::optional<TRequest> Requested(const QStringList& arguments) {
 int Run(TRequest request, const QString& programDir, TLogFile& log) {
     // The driver package and its installer are not shipped with this program yet.
     const QString driverDir = QDir(programDir).filePath(QStringLiteral("Driver"));
-    log.Error(QStringLiteral("CheckServiceMode: %1: the driver installer is not present in %2")
-                  .arg(request == TRequest::Install ? QStringLiteral("install")
-                                                    : QStringLiteral("uninstall"),
-                       driverDir));
+    const QString message = QStringLiteral("%1: the driver installer is not present in %2")
+                                .arg(request == TRequest::Install ? QStringLiteral("install")
+                                                                  : QStringLiteral("uninstall"),
+                                     driverDir);
+    log.Error(QStringLiteral("CheckServiceMode: ") + message);
+    // A setup program that started us reads why on the error output.
+    QTextStream(stderr) << "tastix: " << message << Qt::endl;
     return 1;
 }
 

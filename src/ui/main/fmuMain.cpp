@@ -218,6 +218,8 @@ void TfmMain::CreateToolbars() {
     deviceBar_->addWidget(deviceList_);
     deviceBar_->addAction(c.Action(TCommand::UpdateDevices));
 
+    // Two rows, so that every button fits a window of ordinary width.
+    addToolBarBreak();
     viewModeBar_ = makeBar(QStringLiteral("View mode"), QStringLiteral("ViewMode"));
     viewModeBar_->addActions({c.Action(TCommand::Layer1), c.Action(TCommand::Layer2),
                               c.Action(TCommand::Layer3), c.Action(TCommand::Layer4)});
@@ -249,7 +251,7 @@ void TfmMain::RestoreWindowState() {
     if (windowState_.value(StateGroup + QStringLiteral("/Geometry")).isNull()) {
         // First start: a comfortable size, centred on the screen.
         const QRect screen = QApplication::primaryScreen()->availableGeometry();
-        resize(qMin(1100, screen.width()), qMin(760, screen.height()));
+        resize(qMin(1200, screen.width()), qMin(860, screen.height()));
         move(screen.center() - rect().center());
     }
 

@@ -1,5 +1,6 @@
 // The main window's edit and view commands on the active layout.
 
+#include "device/PS2Keyboard.h"
 #include "manager/KeyboardManager.h"
 #include "model/KBLayout.h"
 #include "support/AppSettings.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -97,10 +97,8 @@ void TfmMain::Tile(Qt::Orientation orientation) {
 }
 
 QString TfmMain::PS2DriverVersion() const {
-    // The filter driver's control node exists only while the driver is loaded.
-    if (!QFileInfo::exists(settings_.PS2DevicePath()))
-        return QStringLiteral("Driver is not loaded");
-    return QStringLiteral("loaded (%1)").arg(settings_.PS2DevicePath());
+    const auto* ps2 = dynamic_cast<const TPS2Keyboard*>(manager_.PS2Device().get());
+    return ps2 ? ps2->GetDriverVersion() : QStringLiteral("Driver is not loaded");
 }
 
 void TfmMain::ShowSettings() {

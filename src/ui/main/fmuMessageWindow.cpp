@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTimer>
 
@@ -16,6 +17,12 @@ namespace {
 constexpr int LayoutRole = Qt::UserRole;
 constexpr int ElementRole = Qt::UserRole + 1;
 const QString SaveFilter = QStringLiteral("Text file (*.txt)|*.txt");
+const QKeySequence GotoKey(Qt::CTRL | Qt::Key_V);
+
+bool IsGotoKey(const QEvent* event) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return QKeySequence(key->keyCombination()) == GotoKey;
+}
 
 } // namespace
 
@@ -30,8 +37,9 @@ TfmMessageWindow::TfmMessageWindow(TLogFile& log, TLogMessage& sink, IPrompt& pr
     setWidget(list_);
 
     auto* gotoAction = new QAction(QStringLiteral("Goto button"), list_);
-    gotoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    gotoAction->setShortcut(GotoKey);
     gotoAction->setShortcutContext(Qt::WidgetShortcut);
+    list_->installEventFilter(this);
     connect(gotoAction, &QAction::triggered, this, &TfmMessageWindow::GotoButton);
     auto* clearAction = new QAction(QStringLiteral("Clear"), list_);
     connect(clearAction, &QAction::triggered, this, &TfmMessageWindow::ClearMessages);
@@ -51,6 +59,19 @@ TfmMessageWindow::TfmMessageWindow(TLogFile& log, TLogMessage& sink, IPrompt& pr
 TfmMessageWindow::~TfmMessageWindow() {
     log_.SetOnLog({});
     sink_.SetOnMessage({});
+}
+
+bool TfmMessageWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::ShortcutOverride && IsGotoKey(event)) {
+        // Taken as a key press by the list, so no other command's shortcut competes.
+        event->accept();
+        return true;
+    }
+    if (watched == list_ && event->type() == QEvent::KeyPress && IsGotoKey(event)) {
+        GotoButton();
+        return true;
+    }
+    return QDockWidget::eventFilter(watched, event);
 }
 
 void TfmMessageWindow::Append(int layoutID, int elementID, const QString& text) {
@@ -89,7 +110,7 @@ void TfmMessageWindow::ClearMessages() {
 void TfmMessageWindow::SaveMessages() {
     const auto choice = prompt_.SaveFile(this, QStringLiteral("Save messages"),
                                          FileFilters::NameFilters(SaveFilter), 1,
-                                         QDir::current().filePath(QStringLiteral("Messages")));
+                                         QDir::home().filePath(QStringLiteral("Messages")));
     if (!choice)
         return;
     QString text;

@@ -40,6 +40,10 @@ public:
 signals:
     void GotoRequested(int layoutID, int elementID);
 
+protected:
+    // Ctrl+V on the lines is "Goto button", ahead of the main window's "Paste".
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Append(int layoutID, int elementID, const QString& text);
 

@@ -1,5 +1,7 @@
 #include "DeviceFixture.h"
 #include "MainFixture.h"
+#include "Screenshots.h"
+#include "app/gui/SimulatorDeviceSource.h"
 #include "ui/device/ProgressWindow.h"
 
 #include <QComboBox>
@@ -28,7 +30,8 @@ protected:
         simulator = std::make_shared<TKeyboardSimulator>(clock, state);
         source = std::make_shared<TTestDeviceSource>(simulator);
         progress = std::make_unique<TProgress>([this] { return clock->NowMs(); });
-        CreateMain(1, source, progress.get());
+        CreateMain(
+            1, [this] { return source; }, progress.get());
         manager->KeyboardDriver().SetClock(std::make_shared<TSharedSimClock>(clock));
         QComboBox* list = main->DeviceList();
         ASSERT_EQ(list->count(), 2);
@@ -242,6 +245,76 @@ TEST_F(MainDeviceTest, LoaderAndWorkModeSwitchTheKeyboard) {
     WaitForJob();
     EXPECT_EQ(simulator->AppMode(), smProgram);
     EXPECT_TRUE(prompt.Questions().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainDeviceTest, SaveBeforeUploadSavesTheLayoutFirst) {
+    CreateWithKeyboard(Kb64State());
+    settings->SetSaveBeforeUpload(true);
+    Trigger(TCommand::New);
+    prompt.AnswerSaveFile(TFileChoice{FilePath(QStringLiteral("before")), 1});
+    Trigger(TCommand::WriteLayout);
+    WaitForJob();
+    EXPECT_TRUE(QFile::exists(FilePath(QStringLiteral("before.xml"))));
+    EXPECT_EQ(Doc()->windowTitle(), QStringLiteral("before.xml"));
+    EXPECT_FALSE(MemoryBlank());
+}
+
+} // namespace
+
+namespace {
+
+// A picture of the progress window over the main window during a write, for people to look
+// at; it checks nothing itself.
+TEST_F(MainDeviceTest, ScreenshotOfAWrite) {
+    if (qEnvironmentVariableIsEmpty("TASTIX_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "TASTIX_SCREENSHOT_DIR is not set";
+    CreateWithKeyboard(Kb64State());
+    main->resize(1200, 800);
+    Trigger(TCommand::New);
+    Trigger(TCommand::CreateTestLayout);
+    HoldNextWrite();
+    Trigger(TCommand::WriteLayout);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main->ProgressWindow().isVisible(); }, 60000));
+    QTest::qWait(250);
+    SaveScreenshot(*main, QStringLiteral("main-writing"));
+    SaveScreenshot(main->ProgressWindow(), QStringLiteral("main-progress"));
+    release = true;
+    WaitForJob();
+}
+
+} // namespace
+
+namespace {
+
+// What "tastix --simulator" offers: the system's keyboards (here none), then the Virtual keyboard,
+// which takes a layout and gives it back at its own pace.
+TEST_F(MainWindowTest, TheSimulatorAddsTheVirtualKeyboard) {
+    CreateMain(1, [this] {
+        return std::make_shared<TSimulatorDeviceSource>(std::make_shared<TNoKeyboardsSource>());
+    });
+    QComboBox* list = main->DeviceList();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(1), QStringLiteral("2. Virtual keyboard"));
+    EXPECT_TRUE(list->isEnabled());
+    list->setCurrentIndex(1);
+    emit list->activated(1);
+    EXPECT_EQ(settings->DeviceName(), QStringLiteral("Virtual keyboard"));
+
+    Trigger(TCommand::New);
+    Key(Layout(), 0, 1, 1)->SetKeyType(ktMacros);
+    Key(Layout(), 0, 1, 1)->PressCodes()->SetText(QStringLiteral("+A -A"));
+    Trigger(TCommand::WriteLayout);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !main->JobRunning(); }, 120000));
+    Trigger(TCommand::ReadLayout);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !main->JobRunning(); }, 120000));
+    EXPECT_TRUE(prompt.Questions().isEmpty())
+        << prompt.Texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(main->Documents().size(), 2);
+    EXPECT_EQ(Key(Layout(), 0, 1, 1)->PressCodes()->GetText(), QStringLiteral("+A -A"));
 }
 
 } // namespace

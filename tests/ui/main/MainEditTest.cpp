@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QMimeData>
+#include <QTest>
 #include <QToolBar>
 
 namespace {
@@ -254,6 +255,27 @@ TEST_F(MainWindowTest, DockedMessageWindowIsRestoredFromTheSettings) {
     EXPECT_FALSE(main->MessageWindow().isHidden());
     EXPECT_FALSE(main->MessageWindow().isFloating());
     EXPECT_TRUE(Action(TCommand::MessageWindow)->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, CtrlVOnAMessageLineGoesToItsButton) {
+    CreateMain();
+    Trigger(TCommand::New);
+    TKey* key = Key(Layout(), 0, 2, 3);
+    Trigger(TCommand::MessageWindow);
+    TLogMessage::Instance().Write(QStringLiteral("about the key"), Layout().ID(), key->ID());
+    MessageLines();
+    QListWidget* list = main->MessageWindow().List();
+    // Even while "Paste" could take the same keys.
+    QApplication::clipboard()->setText(QStringLiteral("text"));
+    ASSERT_TRUE(Action(TCommand::Paste)->isEnabled());
+    QApplication::setActiveWindow(main.get());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Layout().Selection(), (TCellRect{2, 3, 2, 3}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceFixture.h"
 #include "ScriptedPrompt.h"
 #include "manager/KeyboardManager.h"
 #include "model/KBLayout.h"
@@ -18,8 +19,22 @@
 #include <QListWidget>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+// The keyboards of a computer with nothing attached: only the PS/2 entry, without its driver.
+// Tests never look at the real machine's keyboards.
+class TNoKeyboardsSource : public IDeviceSource {
+public:
+    IKeyboardDevicePtr CreatePS2Device(TKeyboardDevices& devices) override {
+        return std::make_shared<TAbsentPS2Device>(devices.NextID());
+    }
+    void FillDevices(TKeyboardDevices& devices) override {
+        devices.Clear();
+        devices.Add(CreatePS2Device(devices));
+    }
+};
 
 // The real main window over the shipped keyboard models, with settings, log and window
 // state of its own in a temporary folder; every question goes to a scripted prompt.
@@ -35,13 +50,15 @@ protected:
     }
 
     // keyboardID: the model of new layouts (1: 64 keys on 4 layers, 2: 40 keys on 2 layers).
-    void CreateMain(int keyboardID = 1, IDeviceSourcePtr devices = nullptr,
+    // `devices` makes the keyboards' source once settings and log exist; none: no keyboards.
+    void CreateMain(int keyboardID = 1, const std::function<IDeviceSourcePtr()>& devices = {},
                     TProgress* progress = nullptr) {
         log = std::make_unique<TLogFile>(dir.filePath(QStringLiteral("Logs")));
         settings = std::make_unique<TAppSettings>(dir.filePath(QStringLiteral("tastix.ini")), *log);
         settings->SetKeyboardID(keyboardID);
-        manager = std::make_unique<TKeyboardManager>(QStringLiteral(TASTIX_SOURCE_DATA_DIR),
-                                                     *settings, *log, devices, progress);
+        manager =
+            std::make_unique<TKeyboardManager>(QStringLiteral(TASTIX_SOURCE_DATA_DIR), *settings,
+                                               *log, devices ? devices() : nullptr, progress);
         manager->SetBackupDir(dir.filePath(QStringLiteral("Backups")));
         manager->LoadData();
         state = std::make_unique<QSettings>(dir.filePath(QStringLiteral("window.conf")),

@@ -1,0 +1,258 @@
+// The long device commands: layouts, memory images and firmware to and from the keyboard.
+#include "app/cli/CliContext.h"
+#include "app/cli/CliDevice.h"
+#include "app/cli/CliMessageCapture.h"
+#include "formats/LayoutFormat.h"
+#include "manager/KeyboardManager.h"
+#include "manager/Operations.h"
+#include "model/KBLayout.h"
+#include "support/AppSettings.h"
+#include "support/Error.h"
+
+namespace {
+
+const QString TransferNote = QStringLiteral(
+    "\n\nThe transfer draws a progress bar on stderr when it is a terminal; Ctrl+C cancels it "
+    "(exit code 130).");
+
+QCommandLineOption NoVerifyOption() {
+    return {QStringLiteral("no-verify"),
+            QStringLiteral("Do not read back and compare what was written (the "
+                           "\"VerifyAfterWrite\" setting).")};
+}
+
+QCommandLineOption NoBackupOption() {
+    return {QStringLiteral("no-backup"),
+            QStringLiteral("Do not keep the layout the keyboard holds before overwriting it "
+                           "(the \"BackupBeforeWrite\" setting).")};
+}
+
+// Read-back and backup as the settings say, unless the command line turns them off.
+void ApplySafetyOptions(TCliDevice& device, const QCommandLineParser& parser) {
+    TAppSettings& settings = device.Context().Settings();
+    if (parser.isSet(QStringLiteral("no-verify")))
+        settings.SetVerifyAfterWrite(false);
+    if (parser.isSet(QStringLiteral("no-backup")))
+        settings.SetBackupBeforeWrite(false);
+}
+
+void ReportBackup(TCliDevice& device) {
+    const QString backup = device.Manager().LastBackupFile();
+    if (!backup.isEmpty())
+        device.Context().Out() << "Previous layout kept in " << backup << '\n';
+}
+
+class TReadLayoutCommand : public TDeviceCommand {
+public:
+    QString Name() const override { return QStringLiteral("read-layout"); }
+    QString Summary() const override {
+        return QStringLiteral("Read the keyboard's layout into a file");
+    }
+    int ArgumentCount() const override { return 1; }
+
+protected:
+    void AddCommandOptions(QCommandLineParser& parser) const override {
+        parser.setApplicationDescription(
+            QStringLiteral("Reads the layout the keyboard holds and saves it.") + TransferNote);
+        parser.addPositionalArgument(QStringLiteral("out"), QStringLiteral("File to write."));
+        parser.addOption(FormatOption(QStringLiteral("to"), QStringLiteral("the file written")));
+    }
+    int RunOnDevice(TCliDevice& device, const QCommandLineParser& parser) const override {
+        const QString out = parser.positionalArguments().at(1);
+        TKBLayoutFormat& format = device.Context().Format(out, parser, QStringLiteral("to"));
+        TKBLayout& layout = *device.Manager().CreateLayout();
+        const int code =
+            device.Run(std::make_shared<TReadLayoutOperation>(device.Manager(), layout));
+        if (code == 0)
+            format.SaveToFile(layout, out);
+        return code;
+    }
+};
+
+class TWriteLayoutCommand : public TDeviceCommand {
+public:
+    QString Name() const override { return QStringLiteral("write-layout"); }
+    QString Summary() const override { return QStringLiteral("Write a layout into the keyboard"); }
+    int ArgumentCount() const override { return 1; }
+
+protected:
+    void AddCommandOptions(QCommandLineParser& parser) const override {
+        parser.setApplicationDescription(
+            QStringLiteral("Writes a layout file into the keyboard, in the image its program "
+                           "reads. The layout\nis checked first, and a keyboard program older "
+                           "than 2.8 should be updated\nfirst: both refuse the write unless "
+                           "--force. The layout the keyboard held is\nkept in the backups "
+                           "folder (~/.local/state/tastix/Backups), and what was\nwritten is "
+                           "read back and compared.") +
+            TransferNote);
+        parser.addPositionalArgument(QStringLiteral("in"), QStringLiteral("Layout to write."));
+        parser.addOption(FormatOption(QStringLiteral("from"), QStringLiteral("the file read")));
+        parser.addOption({QStringLiteral("force"),
+                          QStringLiteral("Write a layout with errors, or to an old keyboard "
+                                         "program.")});
+        parser.addOption(NoVerifyOption());
+        parser.addOption(NoBackupOption());
+    }
+    int RunOnDevice(TCliDevice& device, const QCommandLineParser& parser) const override {
+        const QString in = parser.positionalArguments().at(1);
+        TKBLayout& layout = device.Context().LoadLayout(in, parser, QStringLiteral("from"));
+        const bool force = parser.isSet(QStringLiteral("force"));
+        CheckLayout(device, layout, force);
+        if (!force && device.Manager().NeedsFirmwareUpdate())
+            throw EError(TKeyboardManager::FirmwareUpdateQuestion() +
+                         QStringLiteral("\"tastix-cli write-firmware\" updates it; --force "
+                                        "writes the layout all the same."));
+        ApplySafetyOptions(device, parser);
+        const int code =
+            device.Run(std::make_shared<TWriteLayoutOperation>(device.Manager(), layout));
+        ReportBackup(device);
+        return code;
+    }
+
+private:
+    static void CheckLayout(TCliDevice& device, TKBLayout& layout, bool force) {
+        QStringList messages;
+        bool valid = false;
+        {
+            const TCliMessageCapture capture(messages);
+            valid = layout.IsValid();
+        }
+        if (valid)
+            return;
+        for (const QString& message : messages)
+            device.Context().Warn(message);
+        if (!force)
+            throw EError(QStringLiteral("Layout has invalid scancode sequence.\r\n--force "
+                                        "writes it all the same."));
+    }
+};
+
+// read-memory and read-firmware: a memory of the keyboard into a file.
+class TReadFileCommand : public TDeviceCommand {
+public:
+    int ArgumentCount() const override { return 1; }
+
+protected:
+    void AddCommandOptions(QCommandLineParser& parser) const override {
+        parser.setApplicationDescription(Description() + TransferNote);
+        parser.addPositionalArgument(QStringLiteral("out"), QStringLiteral("File to write."));
+    }
+    int RunOnDevice(TCliDevice& device, const QCommandLineParser& parser) const override {
+        return device.Run(MakeOperation(device.Manager(), parser.positionalArguments().at(1)));
+    }
+    virtual QString Description() const = 0;
+    virtual IOperationPtr MakeOperation(TKeyboardManager& manager,
+                                        const QString& fileName) const = 0;
+};
+
+class TReadMemoryCommand : public TReadFileCommand {
+public:
+    QString Name() const override { return QStringLiteral("read-memory"); }
+    QString Summary() const override {
+        return QStringLiteral("Save the keyboard's layout memory to a file");
+    }
+
+protected:
+    QString Description() const override {
+        return QStringLiteral("Saves the whole layout memory of the keyboard, byte for byte.");
+    }
+    IOperationPtr MakeOperation(TKeyboardManager& manager, const QString& fileName) const override {
+        return std::make_shared<TReadMemoryFileOperation>(manager, fileName);
+    }
+};
+
+class TReadFirmwareCommand : public TReadFileCommand {
+public:
+    QString Name() const override { return QStringLiteral("read-firmware"); }
+    QString Summary() const override {
+        return QStringLiteral("Save the keyboard's program memory to a file");
+    }
+
+protected:
+    QString Description() const override {
+        return QStringLiteral("Saves the keyboard's program (firmware) memory, byte for byte.");
+    }
+    IOperationPtr MakeOperation(TKeyboardManager& manager, const QString& fileName) const override {
+        return std::make_shared<TReadFirmwareFileOperation>(manager, fileName);
+    }
+};
+
+class TWriteMemoryCommand : public TDeviceCommand {
+public:
+    QString Name() const override { return QStringLiteral("write-memory"); }
+    QString Summary() const override {
+        return QStringLiteral("Write a memory image into the keyboard's layout memory");
+    }
+    int ArgumentCount() const override { return 1; }
+
+protected:
+    void AddCommandOptions(QCommandLineParser& parser) const override {
+        parser.setApplicationDescription(
+            QStringLiteral("Writes a memory image (such as read-memory saves) into the "
+                           "keyboard's layout\nmemory, byte for byte. The layout the keyboard "
+                           "held is kept in the backups\nfolder, and what was written is read "
+                           "back and compared.") +
+            TransferNote);
+        parser.addPositionalArgument(QStringLiteral("in"), QStringLiteral("Image to write."));
+        parser.addOption(NoVerifyOption());
+        parser.addOption(NoBackupOption());
+    }
+    int RunOnDevice(TCliDevice& device, const QCommandLineParser& parser) const override {
+        ApplySafetyOptions(device, parser);
+        const int code = device.Run(std::make_shared<TWriteMemoryFileOperation>(
+            device.Manager(), parser.positionalArguments().at(1)));
+        ReportBackup(device);
+        return code;
+    }
+};
+
+class TWriteFirmwareCommand : public TDeviceCommand {
+public:
+    QString Name() const override { return QStringLiteral("write-firmware"); }
+    QString Summary() const override {
+        return QStringLiteral("Write a program (firmware) file into the keyboard");
+    }
+    int ArgumentCount() const override { return 1; }
+
+protected:
+    void AddCommandOptions(QCommandLineParser& parser) const override {
+        parser.setApplicationDescription(
+            QStringLiteral("Writes a program file into the keyboard's program memory and reads "
+                           "it back.\nThe keyboard stays in its loader: \"tastix-cli mode "
+                           "program\" starts the new\nprogram.") +
+            TransferNote);
+        parser.addPositionalArgument(QStringLiteral("in"), QStringLiteral("Program to write."));
+        parser.addOption(NoVerifyOption());
+    }
+    int RunOnDevice(TCliDevice& device, const QCommandLineParser& parser) const override {
+        ApplySafetyOptions(device, parser);
+        return device.Run(std::make_shared<TWriteFirmwareFileOperation>(
+            device.Manager(), parser.positionalArguments().at(1)));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TCliCommand> MakeReadLayoutCommand() {
+    return std::make_unique<TReadLayoutCommand>();
+}
+
+std::unique_ptr<TCliCommand> MakeWriteLayoutCommand() {
+    return std::make_unique<TWriteLayoutCommand>();
+}
+
+std::unique_ptr<TCliCommand> MakeReadMemoryCommand() {
+    return std::make_unique<TReadMemoryCommand>();
+}
+
+std::unique_ptr<TCliCommand> MakeReadFirmwareCommand() {
+    return std::make_unique<TReadFirmwareCommand>();
+}
+
+std::unique_ptr<TCliCommand> MakeWriteMemoryCommand() {
+    return std::make_unique<TWriteMemoryCommand>();
+}
+
+std::unique_ptr<TCliCommand> MakeWriteFirmwareCommand() {
+    return std::make_unique<TWriteFirmwareCommand>();
+}

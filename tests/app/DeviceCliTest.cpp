@@ -1,0 +1,228 @@
+// The device commands against the simulated keyboard of --device sim:FILE, each run a new
+// process that finds the keyboard as the one before left it.
+#include "CliFixture.h"
+#include "sim/SimState.h"
+
+#include <QFileInfo>
+#include <csignal>
+
+namespace {
+
+void WriteFile(const QString& fileName, const QByteArray& bytes) {
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray ReadAll(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DeviceCliTest : public CliTest {
+protected:
+    QString Keyboard() const { return Path(QStringLiteral("keyboard.json")); }
+    QString Device() const { return QStringLiteral("sim:") + Keyboard(); }
+
+    TResult OnKeyboard(QStringList args) const {
+        return Cli(args << QStringLiteral("--device") << Device());
+    }
+
+    TSimState KeyboardState() const { return TSimStateFile::Load(Keyboard()); }
+
+    // The test layout of KB-64: every key types its number.
+    QString TestLayout() const {
+        const QString fileName = Path(QStringLiteral("test.xml"));
+        EXPECT_EQ(Cli({QStringLiteral("test-layout"), fileName, QStringLiteral("--model"),
+                       QStringLiteral("1")})
+                      .code,
+                  0);
+        return fileName;
+    }
+
+    QString BackupDir() const { return Path(QStringLiteral("state/tastix/Backups")); }
+};
+
+} // namespace
+
+TEST_F(DeviceCliTest, ALayoutWrittenInOneRunReadsBackInTheNext) {
+    const QString layout = TestLayout();
+    TResult r = OnKeyboard({QStringLiteral("write-layout"), layout});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    // Nothing to keep from a new keyboard; the progress bar is for terminals only.
+    EXPECT_EQ(r.out, QString());
+    EXPECT_FALSE(r.err.contains(QLatin1Char('[')));
+    EXPECT_TRUE(QFileInfo::exists(Keyboard()));
+
+    const QString back = Path(QStringLiteral("back.xml"));
+    r = OnKeyboard({QStringLiteral("read-layout"), back});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(ReadAll(back), ReadAll(layout));
+
+    // Writing again keeps what the keyboard held.
+    r = OnKeyboard({QStringLiteral("write-layout"), layout});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList backups = QDir(BackupDir()).entryList(QDir::Files);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(r.out,
+              QStringLiteral("Previous layout kept in %1/%2\n").arg(BackupDir(), backups.first()));
+    const QByteArray kept = ReadAll(QDir(BackupDir()).filePath(backups.first()));
+    EXPECT_EQ(KeyboardState().LayoutMemory.left(kept.size()), kept);
+
+    r = OnKeyboard({QStringLiteral("write-layout"), layout, QStringLiteral("--no-backup")});
+    EXPECT_EQ(r.out, QString());
+}
+
+TEST_F(DeviceCliTest, DeviceListAndReport) {
+    TResult r = OnKeyboard({QStringLiteral("devices")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("1. PS/2 keyboard by Morvena\n2. Virtual keyboard\n"));
+
+    r = OnKeyboard({QStringLiteral("info")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QString rule(50, QLatin1Char('-'));
+    EXPECT_EQ(r.out, rule + QStringLiteral("\n Device info\n") + rule +
+                         QStringLiteral("\n Program version            : 3.0\n"
+                                        " Loader version             : 2.6\n"
+                                        " Memory size, bytes         : 32768\n"
+                                        " Device type                : 1\n"
+                                        " Layers number              : 4\n"
+                                        " MSR tracks                 : 1,2,3\n"
+                                        " Keys number                : 64\n"
+                                        " Keylock positions number   : 6\n"
+                                        " Shortings on the plate     : no\n"
+                                        "\n"
+                                        " Layout is corrupted or layout version mismatch\n") +
+                         rule + QLatin1Char('\n'));
+
+    r = OnKeyboard({QStringLiteral("info"), QStringLiteral("--loader")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral(" Keyboard mode              : Loader\n")));
+
+    // The keyboard of the list's second line is the same one.
+    r = Cli({QStringLiteral("info"), QStringLiteral("--device"), QStringLiteral("2")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, QStringLiteral("tastix-cli: There is no keyboard number 2: the device list "
+                                    "has 1 (see \"tastix-cli devices\")\n"));
+}
+
+TEST_F(DeviceCliTest, MemoryAndFirmwareFilesRoundTrip) {
+    const QString image = Path(QStringLiteral("image.bin"));
+    QByteArray bytes(1000, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i % 200 + 1);
+    WriteFile(image, bytes);
+    TResult r = OnKeyboard({QStringLiteral("write-memory"), image});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString memory = Path(QStringLiteral("memory.bin"));
+    r = OnKeyboard({QStringLiteral("read-memory"), memory});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(ReadAll(memory).size(), 32768);
+    EXPECT_EQ(ReadAll(memory).left(1000), bytes);
+
+    const QString program = Path(QStringLiteral("program.prg"));
+    WriteFile(program, bytes);
+    r = OnKeyboard({QStringLiteral("write-firmware"), program});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString firmware = Path(QStringLiteral("firmware.prg"));
+    r = OnKeyboard({QStringLiteral("read-firmware"), firmware});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(ReadAll(firmware).left(1000), bytes);
+    EXPECT_EQ(OnKeyboard({QStringLiteral("mode"), QStringLiteral("program")}).code, 0);
+
+    WriteFile(image, QByteArray(65537, '\x01'));
+    r = OnKeyboard({QStringLiteral("write-memory"), image});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, QStringLiteral("tastix-cli: Layout size cannot exceed 65 kB!\n"));
+    WriteFile(image, QByteArray(40000, '\x01'));
+    r = OnKeyboard({QStringLiteral("write-memory"), image});
+    EXPECT_EQ(r.err, QStringLiteral("tastix-cli: Layout size is more than keyboard memory.\n"
+                                    "Layout size, bytes: 40000.\n"
+                                    "Keyboard memory size, bytes: 32768\n"));
+    EXPECT_EQ(KeyboardState().LayoutMemory.left(1000), bytes);
+}
+
+TEST_F(DeviceCliTest, RefusesInvalidLayoutsAndOldProgramsUnlessForced) {
+    const QString sample = WriteSampleLayout(); // a press never released
+    TResult r = OnKeyboard({QStringLiteral("write-layout"), sample});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.endsWith(QStringLiteral("tastix-cli: Layout has invalid scancode "
+                                              "sequence.\n--force writes it all the same.\n")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("tastix-cli: warning: ")));
+    EXPECT_EQ(KeyboardState().LayoutMemory, QByteArray(32768, '\0'));
+
+    TSimState old = KeyboardState();
+    old.ProgramInfo.MajorVersion = 2;
+    old.ProgramInfo.MinorVersion = 7;
+    TSimStateFile::Save(old, Keyboard());
+    r = OnKeyboard({QStringLiteral("write-layout"), TestLayout()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, QStringLiteral("tastix-cli: Keyboard firmware need to be updated.\n"
+                                    "Update it now?\n\n"
+                                    "\"tastix-cli write-firmware\" updates it; --force writes "
+                                    "the layout all the same.\n"));
+    r = OnKeyboard({QStringLiteral("write-layout"), sample, QStringLiteral("--force")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_NE(KeyboardState().LayoutMemory, QByteArray(32768, '\0'));
+}
+
+TEST_F(DeviceCliTest, PlaysAndReportsBadMelodies) {
+    EXPECT_EQ(OnKeyboard({QStringLiteral("play"), QStringLiteral("C1;10;5")}).code, 0);
+    const TResult r = OnKeyboard({QStringLiteral("play"), QString(85 * 3, QLatin1Char('x'))});
+    EXPECT_EQ(r.code, 2);
+}
+
+TEST_F(DeviceCliTest, AnInterruptCancelsTheJobBeforeItWritesAndExits130) {
+    const QString layout = TestLayout();
+    ASSERT_EQ(OnKeyboard({QStringLiteral("write-layout"), layout}).code, 0);
+    const QByteArray before = KeyboardState().LayoutMemory;
+
+    // The interrupt waits, blocked, until the tool listens for it; it then counts at once.
+    QProcess process;
+    process.setChildProcessModifier([] {
+        sigset_t interrupt;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+    });
+    process.setProcessEnvironment(Environment());
+    process.start(QStringLiteral(TASTIX_CLI),
+                  {QStringLiteral("write-layout"), WriteSampleLayout(), QStringLiteral("--force"),
+                   QStringLiteral("--device"), Device(), QStringLiteral("--data"),
+                   QStringLiteral(TASTIX_SOURCE_DATA_DIR), QStringLiteral("--settings"),
+                   Path(QStringLiteral("tastix.ini"))});
+    ASSERT_TRUE(process.waitForStarted());
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
+                    .endsWith(QStringLiteral("\ntastix-cli: Operation aborted\n")));
+    // Stopped before its first page: the keyboard still holds its layout, and runs it.
+    EXPECT_EQ(KeyboardState().LayoutMemory, before);
+}
+
+TEST_F(DeviceCliTest, DrawsAProgressBarOnATerminalOnly) {
+    // script(1) gives the tool a terminal for its output.
+    const auto onTerminal = [this](const QStringList& args) {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        QStringList command{QStringLiteral(TASTIX_CLI)};
+        command << args << QStringLiteral("--device") << Device() << QStringLiteral("--data")
+                << QStringLiteral(TASTIX_SOURCE_DATA_DIR) << QStringLiteral("--settings")
+                << Path(QStringLiteral("tastix.ini"));
+        process.start(
+            QStringLiteral("script"),
+            {QStringLiteral("-qec"), command.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    const QString memory = Path(QStringLiteral("memory.bin"));
+    const QString shown = onTerminal({QStringLiteral("read-memory"), memory});
+    EXPECT_TRUE(shown.contains(QStringLiteral("\rReading memory [########################] "
+                                              "100% 32768/32768 bytes")))
+        << shown.toStdString();
+    EXPECT_FALSE(onTerminal({QStringLiteral("read-memory"), memory, QStringLiteral("--quiet")})
+                     .contains(QStringLiteral("Reading memory")));
+}
