@@ -18,6 +18,9 @@ namespace {
 
 const QString SettingsSection = QStringLiteral("SETTINGS");
 const QString MruSection = QStringLiteral("MRU");
+const QString FindHistorySection = QStringLiteral("FindHistory");
+const QString ReplaceFindHistorySection = QStringLiteral("ReplaceFindHistory");
+const QString ReplaceToHistorySection = QStringLiteral("ReplaceToHistory");
 
 QString LoadError(const QString& message) {
     return QStringLiteral("TAppSettings.LoadSettings: ") + message;
@@ -234,6 +237,20 @@ void TAppSettings::ReadFile() {
                            reader.Int(QStringLiteral("Filter%1").arg(n), 0)});
     ini.endGroup();
 
+    // Texts stand one per key, so any character (";" is a key name) survives.
+    const auto readHistory = [&](const QString& section) {
+        QStringList texts;
+        ini.beginGroup(section);
+        for (int n = 0; n < MaxHistoryCount && reader.Contains(QStringLiteral("Item%1").arg(n));
+             ++n)
+            texts.append(reader.String(QStringLiteral("Item%1").arg(n), QString()));
+        ini.endGroup();
+        return texts;
+    };
+    values.FindHistory = readHistory(FindHistorySection);
+    values.ReplaceFindHistory = readHistory(ReplaceFindHistorySection);
+    values.ReplaceToHistory = readHistory(ReplaceToHistorySection);
+
     {
         std::lock_guard lock(mutex_);
         values_ = values;
@@ -323,6 +340,17 @@ void TAppSettings::WriteFile() {
             ini.setValue(QStringLiteral("Filter%1").arg(n), values.Mru[n].Filter);
         }
         ini.endGroup();
+
+        const auto writeHistory = [&ini](const QString& section, const QStringList& texts) {
+            ini.remove(section);
+            ini.beginGroup(section);
+            for (int n = 0; n < texts.size() && n < MaxHistoryCount; ++n)
+                ini.setValue(QStringLiteral("Item%1").arg(n), texts[n]);
+            ini.endGroup();
+        };
+        writeHistory(FindHistorySection, values.FindHistory);
+        writeHistory(ReplaceFindHistorySection, values.ReplaceFindHistory);
+        writeHistory(ReplaceToHistorySection, values.ReplaceToHistory);
         ini.sync();
         if (ini.status() != QSettings::NoError)
             throw EError(QStringLiteral("Cannot format the settings"));
@@ -356,6 +384,12 @@ TFontValue TAppSettings::Font() const { return Get(&TValues::Font); }
 void TAppSettings::SetFont(const TFontValue& font) { Set(&TValues::Font, font); }
 QList<TAppSettings::TMruEntry> TAppSettings::Mru() const { return Get(&TValues::Mru); }
 void TAppSettings::SetMru(const QList<TMruEntry>& entries) { Set(&TValues::Mru, entries); }
+QStringList TAppSettings::FindHistory() const { return Get(&TValues::FindHistory); }
+void TAppSettings::SetFindHistory(const QStringList& texts) { Set(&TValues::FindHistory, texts); }
+QStringList TAppSettings::ReplaceFindHistory() const { return Get(&TValues::ReplaceFindHistory); }
+void TAppSettings::SetReplaceFindHistory(const QStringList& texts) { Set(&TValues::ReplaceFindHistory, texts); }
+QStringList TAppSettings::ReplaceToHistory() const { return Get(&TValues::ReplaceToHistory); }
+void TAppSettings::SetReplaceToHistory(const QStringList& texts) { Set(&TValues::ReplaceToHistory, texts); }
 QStringList TAppSettings::DevicePaths() const { return Get(&TValues::DevicePaths); }
 void TAppSettings::SetDevicePaths(const QStringList& paths) { Set(&TValues::DevicePaths, paths); }
 QString TAppSettings::PS2DevicePath() const { return Get(&TValues::PS2DevicePath); }

@@ -89,6 +89,15 @@ public:
     QList<TMruEntry> Mru() const;
     void SetMru(const QList<TMruEntry>& entries);
 
+    // What was searched for and replaced with in the find and replace dialogs, newest first.
+    QStringList FindHistory() const;
+    void SetFindHistory(const QStringList& texts);
+    QStringList ReplaceFindHistory() const;
+    void SetReplaceFindHistory(const QStringList& texts);
+    QStringList ReplaceToHistory() const;
+    void SetReplaceToHistory(const QStringList& texts);
+    static constexpr int MaxHistoryCount = 20;
+
 private:
     static TFontValue DefaultFont();
 
@@ -107,6 +116,9 @@ private:
         bool BackupBeforeWrite = true;
         QString ReportAddress = DefaultReportAddress();
         QList<TMruEntry> Mru;
+        QStringList FindHistory;
+        QStringList ReplaceFindHistory;
+        QStringList ReplaceToHistory;
     };
 
     template <class T> T Get(T TValues::*member) const {

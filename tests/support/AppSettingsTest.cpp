@@ -157,6 +157,25 @@ TEST_F(AppSettingsTest, RoundTrip) {
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(AppSettingsTest, SearchHistoriesKeepAnyTextAndTheirOrder) {
+    auto settings = Load();
+    const QStringList find = {QStringLiteral("+; -;"), QStringLiteral("ENTER, \"TAB\"")};
+    settings->SetFindHistory(find);
+    settings->SetReplaceFindHistory({QStringLiteral("lshift")});
+    settings->SetReplaceToHistory({QStringLiteral("+RShift"), QString()});
+    ASSERT_TRUE(settings->SaveSettings());
+    settings->SetFindHistory({QStringLiteral("one")}); // fewer entries: no old ones come back
+    ASSERT_TRUE(settings->SaveSettings());
+
+    TAppSettings loaded(IniPath(), log_);
+    EXPECT_EQ(loaded.FindHistory(), QStringList{QStringLiteral("one")});
+    EXPECT_EQ(loaded.ReplaceFindHistory(), QStringList{QStringLiteral("lshift")});
+    EXPECT_EQ(loaded.ReplaceToHistory(), (QStringList{QStringLiteral("+RShift"), QString()}));
+    settings->SetFindHistory(find);
+    ASSERT_TRUE(settings->SaveSettings());
+    EXPECT_EQ(TAppSettings(IniPath(), log_).FindHistory(), find);
+}
+
 TEST_F(AppSettingsTest, SavedLogFileNameIsTheLogsCurrentFile) {
     auto settings = Load();
     settings->SetLogEnabled(true);

@@ -26,6 +26,10 @@ void TScriptedPrompt::AnswerFont(std::optional<QFont> font) {
     answers_.emplace_back(font);
 }
 
+void TScriptedPrompt::AnswerColor(std::optional<QColor> color) {
+    answers_.emplace_back(color);
+}
+
 QStringList TScriptedPrompt::Texts() const {
     QStringList texts;
     for (const TQuestion& question : questions_)
@@ -121,6 +125,16 @@ std::optional<QFont> TScriptedPrompt::ChooseFont(QWidget*, const QString& title,
     question.Title = title;
     question.Font = initial;
     const auto answer = Next<std::optional<QFont>>(question);
+    return answer ? *answer : std::nullopt;
+}
+
+std::optional<QColor> TScriptedPrompt::ChooseColor(QWidget*, const QString& title,
+                                                   const QColor& initial) {
+    TQuestion question;
+    question.Type = TQuestionType::Color;
+    question.Title = title;
+    question.Color = initial;
+    const auto answer = Next<std::optional<QColor>>(question);
     return answer ? *answer : std::nullopt;
 }
 

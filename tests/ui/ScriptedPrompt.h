@@ -11,7 +11,7 @@
 // test never hangs on a dialog.
 class TScriptedPrompt : public IPrompt {
 public:
-    enum class TQuestionType { Message, Error, OpenFile, SaveFile, Font, Report, Print };
+    enum class TQuestionType { Message, Error, OpenFile, SaveFile, Font, Color, Report, Print };
 
     struct TQuestion {
         TQuestionType Type = TQuestionType::Message;
@@ -23,6 +23,7 @@ public:
         int FilterIndex = 0;
         QString FileName;
         QFont Font;
+        QColor Color;
     };
 
     // Answers, in the order the questions will come.
@@ -30,6 +31,7 @@ public:
     void AnswerOpenFile(std::optional<TFileChoice> choice);
     void AnswerSaveFile(std::optional<TFileChoice> choice);
     void AnswerFont(std::optional<QFont> font);
+    void AnswerColor(std::optional<QColor> color);
     // The report window: true for "Send report".
     void AnswerReport(bool send);
     // The print dialog: confirmed with the printer writing a PDF to this file, or cancelled.
@@ -53,6 +55,8 @@ public:
                                         const QString& fileName) override;
     std::optional<QFont> ChooseFont(QWidget* parent, const QString& title,
                                     const QFont& initial) override;
+    std::optional<QColor> ChooseColor(QWidget* parent, const QString& title,
+                                      const QColor& initial) override;
     bool OfferReport(QWidget* parent, const QString& message) override;
     bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
 
@@ -69,7 +73,7 @@ private:
         std::optional<QString> PdfFile;
     };
     using TAnswer = std::variant<QMessageBox::StandardButton, TFileAnswer, std::optional<QFont>,
-                                 TReportAnswer, TPrintAnswer>;
+                                 std::optional<QColor>, TReportAnswer, TPrintAnswer>;
 
     template <typename T> std::optional<T> Next(const TQuestion& question);
     std::optional<TFileChoice> NextFile(TQuestionType type, const QString& title,

@@ -3,6 +3,7 @@
 #include "ui/errors/ErrorWindow.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPrintDialog>
@@ -94,6 +95,14 @@ std::optional<QFont> TQtPrompt::ChooseFont(QWidget* parent, const QString& title
     if (!accepted)
         return std::nullopt;
     return font;
+}
+
+std::optional<QColor> TQtPrompt::ChooseColor(QWidget* parent, const QString& title,
+                                             const QColor& initial) {
+    const QColor color = QColorDialog::getColor(initial, parent, title);
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
 }
 
 bool TQtPrompt::OfferReport(QWidget* parent, const QString& message) {

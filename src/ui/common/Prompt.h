@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QMessageBox>
 #include <QString>
@@ -47,6 +48,8 @@ public:
 
     virtual std::optional<QFont> ChooseFont(QWidget* parent, const QString& title,
                                             const QFont& initial) = 0;
+    virtual std::optional<QColor> ChooseColor(QWidget* parent, const QString& title,
+                                              const QColor& initial) = 0;
 
     // The error report window: the message of an error that points at a defect, with "OK"
     // and "Send report". True when the user chose to send the report.
@@ -77,6 +80,8 @@ public:
                                         const QString& fileName) override;
     std::optional<QFont> ChooseFont(QWidget* parent, const QString& title,
                                     const QFont& initial) override;
+    std::optional<QColor> ChooseColor(QWidget* parent, const QString& title,
+                                      const QColor& initial) override;
     bool OfferReport(QWidget* parent, const QString& message) override;
     bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
 };

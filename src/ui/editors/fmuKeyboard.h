@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/editors/EditorServices.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class KeyboardDialog;
+}
+
+class TKBLayout;
+class TKeyboards;
+
+// "Keyboard model": binds a layout to another keyboard model, which rebuilds its keys
+// (their content stays with their logical numbers).
+class TfmKeyboard : public QDialog {
+    Q_OBJECT
+
+public:
+    TfmKeyboard(const TKeyboards& keyboards, TEditorServices services, QWidget* parent = nullptr);
+    ~TfmKeyboard() override;
+
+    // Shows the models with the layout's one selected; on OK binds the chosen one.
+    bool Execute(TKBLayout& layout);
+    // What Execute does before and after the dialog runs.
+    void Open(const TKBLayout& layout);
+    void Apply(TKBLayout& layout) const;
+    // The ID of the chosen model; -1 without one.
+    int ChosenID() const;
+
+    Ui::KeyboardDialog& Form() const { return *ui_; }
+
+private:
+    const TKeyboards& keyboards_;
+    TEditorServices services_;
+    std::unique_ptr<Ui::KeyboardDialog> ui_;
+};

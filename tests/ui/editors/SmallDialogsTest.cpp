@@ -1,0 +1,91 @@
+#include "DataManager.h"
+#include "EditorFixture.h"
+#include "QtPrinters.h"
+#include "model/CodeTable.h"
+#include "model/Keyboards.h"
+#include "ui/editors/fmuKeyboard.h"
+#include "ui/editors/fmuNotes.h"
+#include "ui/editors/fmuStdKey.h"
+#include "ui_KeyboardDialog.h"
+#include "ui_NotesDialog.h"
+#include "ui_StdKeyDialog.h"
+
+#include <QFile>
+
+TEST(StdKeyDialogTest, ListsTheTablesAndTheirKeysWithMakeAndBreakCodes) {
+    TCodeTables tables;
+    tables.LoadDefaults();
+    TfmStdKey dialog(tables);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Key editor"));
+    ASSERT_EQ(dialog.Form().codesetList->count(), tables.Count());
+    EXPECT_EQ(dialog.Form().codesetList->currentText(), QStringLiteral("English alphabetical"));
+    EXPECT_EQ(dialog.Form().keyList->count(), 26);
+    EXPECT_EQ(dialog.MakeCode()->GetText(), QStringLiteral("+A"));
+    EXPECT_EQ(dialog.BreakCode()->GetText(), QStringLiteral("-A"));
+
+    dialog.Form().codesetList->setCurrentText(QStringLiteral("Keypad"));
+    EXPECT_EQ(dialog.Form().keyList->item(0)->text(), QStringLiteral("NumLock"));
+    dialog.Form().keyList->setCurrentRow(5);
+    EXPECT_EQ(dialog.MakeCode()->GetText(), QStringLiteral("+<Enter>"));
+    EXPECT_EQ(dialog.BreakCode()->Code(), QByteArray::fromHex("E0F05A"));
+}
+
+TEST(KeyboardDialogTest, ListsEveryModelAndBindsTheChosenOne) {
+    TDataManager data;
+    TEditorScript script;
+    TfmKeyboard dialog(data.Manager().Keyboards(), script.Services());
+    TKBLayout* layout = data.Manager().CreateLayout();
+    layout->Layers()->Items(0)->KeyByPos(1, 1)->SetText(QStringLiteral("kept"));
+
+    script.Then<TfmKeyboard>([&](TfmKeyboard& shown) {
+        const QListWidget& list = *shown.Form().modelList;
+        EXPECT_EQ(list.count(), data.Manager().Keyboards().Count());
+        EXPECT_EQ(list.currentItem()->text(), layout->Keyboard().Name());
+        shown.Form().modelList->setCurrentRow(1);
+    });
+    ASSERT_TRUE(dialog.Execute(*layout));
+    EXPECT_EQ(layout->KeyboardID(), data.Manager().Keyboards().Items(1)->ID());
+    EXPECT_EQ(layout->Layers()->Items(0)->Keys()->FindByNumber(1)->Text(), QStringLiteral("kept"));
+
+    script.ThenCancel();
+    EXPECT_FALSE(dialog.Execute(*layout));
+    EXPECT_EQ(layout->KeyboardID(), data.Manager().Keyboards().Items(1)->ID());
+    EXPECT_TRUE(script.AllMistakes().isEmpty());
+}
+
+TEST(NotesDialogTest, OkOnlyWithValidNotesAndFilesByLines) {
+    QTemporaryDir dir;
+    TEditorScript script;
+    TfmNotes dialog(script.Services());
+    dialog.Open(QStringLiteral("C1;10"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(script.Errors, QStringList{QStringLiteral("Invalid notes format")});
+
+    const QString file = dir.filePath(QStringLiteral("melody.txt"));
+    {
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write("C1;10;5;\nD1;20;5\n\n");
+    }
+    script.Prompt.AnswerOpenFile(TFileChoice{file, 1});
+    dialog.Form().openButton->click();
+    EXPECT_EQ(dialog.NotesText(), QStringLiteral("C1;10;5;D1;20;5"));
+    dialog.Form().testButton->click();
+    EXPECT_EQ(script.Played, QStringList{QStringLiteral("C1;10;5;D1;20;5")});
+    EXPECT_TRUE(dialog.Form().testButton->isEnabled());
+
+    script.Prompt.AnswerSaveFile(TFileChoice{dir.filePath(QStringLiteral("copy")), 2});
+    dialog.Form().saveButton->click();
+    QFile saved(dir.filePath(QStringLiteral("copy.txt")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("C1;10;5;\nD1;20;5\n"));
+    EXPECT_EQ(script.Prompt.Questions().last().Filters.first(),
+              QStringLiteral("Text files (*.txt)"));
+
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    dialog.Form().clearButton->click();
+    EXPECT_EQ(dialog.NotesText(), QString());
+    EXPECT_TRUE(script.AllMistakes().isEmpty());
+}
