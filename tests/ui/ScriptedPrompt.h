@@ -66,7 +66,8 @@ private:
         bool Send = false;
     };
     struct TPrintAnswer {
-        std::optional<QString> PdfFile;
+        bool Confirmed = false;
+        QString PdfFile;
     };
     using TAnswer = std::variant<QMessageBox::StandardButton, TFileAnswer, std::optional<QFont>,
                                  TReportAnswer, TPrintAnswer>;

@@ -123,7 +123,7 @@ int RunGui(int argc, char* argv[]) {
     if (serviceRequest)
         return ServiceMode::Run(*serviceRequest, QApplication::applicationDirPath(), log);
 
-    IDeviceSourcePtr devices = SystemDeviceSource(settings);
+    IDeviceSourcePtr devices = SystemDeviceSource(settings, log);
     if (options.Simulator)
         devices = std::make_shared<TSimulatorDeviceSource>(devices);
     auto manager = std::make_unique<TKeyboardManager>(DataPaths::DataDir(options.DataDir), settings,

@@ -292,7 +292,7 @@ namespace {
 // What "tastix --simulator" offers: the system's keyboards, then the Virtual keyboard, which
 // takes a layout and gives it back at its own pace.
 TEST_F(MainWindowTest, TheSimulatorAddsTheVirtualKeyboard) {
-    CreateMain(1, std::make_shared<TSimulatorDeviceSource>(SystemDeviceSource(*settings)));
+    CreateMain(1, std::make_shared<TSimulatorDeviceSource>(SystemDeviceSource(*settings, *log)));
     QComboBox* list = main->DeviceList();
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->itemText(1), QStringLiteral("2. Virtual keyboard"));
