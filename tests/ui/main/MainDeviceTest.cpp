@@ -5,6 +5,7 @@
 #include "ui/device/ProgressWindow.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QTest>
 #include <atomic>
 #include <thread>
@@ -292,7 +293,16 @@ namespace {
 // What "tastix --simulator" offers: the system's keyboards, then the Virtual keyboard, which
 // takes a layout and gives it back at its own pace.
 TEST_F(MainWindowTest, TheSimulatorAddsTheVirtualKeyboard) {
-    CreateMain(1, std::make_shared<TSimulatorDeviceSource>(SystemDeviceSource(*settings, *log)));
+    // The system's keyboards come from settings of their own: the fixture's are made in
+    // CreateMain. The window goes before them.
+    TLogFile sourceLog(FilePath(QStringLiteral("SourceLogs")));
+    const TAppSettings sourceSettings(FilePath(QStringLiteral("source.ini")), sourceLog);
+    CreateMain(
+        1, std::make_shared<TSimulatorDeviceSource>(SystemDeviceSource(sourceSettings, sourceLog)));
+    const auto closeFirst = qScopeGuard([this] {
+        main.reset();
+        manager.reset();
+    });
     QComboBox* list = main->DeviceList();
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->itemText(1), QStringLiteral("2. Virtual keyboard"));
