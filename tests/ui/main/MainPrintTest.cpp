@@ -290,6 +290,10 @@ TEST_F(MainPrintTest, PreviewScreenshot) {
     main->resize(1280, 900);
     Trigger(TCommand::New);
     Trigger(TCommand::CreateTestLayout);
+    Key(Layout(), 0, 1, 1)->Picture()->SetText(QStringLiteral("Cash"));
+    Key(Layout(), 0, 2, 1)->Picture()->SetText(QStringLiteral("Sub total"));
+    Key(Layout(), 0, 2, 1)->Picture()->SetBackgroundColor(0x80FFFF); // light yellow
+    Key(Layout(), 0, 3, 2)->Picture()->SetText(QStringLiteral("Enter"));
     Layout().SetSelection({3, 2, 4, 3});
     Trigger(TCommand::Group);
     Trigger(TCommand::Preview);
