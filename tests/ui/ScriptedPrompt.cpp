@@ -156,16 +156,16 @@ bool TScriptedPrompt::ChoosePrinter(QWidget*, QPrinter& printer) {
     question.Type = TQuestionType::Print;
     question.Text = QStringLiteral("Print");
     const auto answer = Next<TPrintAnswer>(question);
-    if (!answer || !answer->PdfFile)
+    if (!answer || !answer->Confirmed)
         return false;
     // As a dialog would, the printer keeps its paper and orientation.
     const QPageLayout layout = printer.pageLayout();
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(*answer->PdfFile);
+    printer.setOutputFileName(answer->PdfFile);
     printer.setPageLayout(layout);
     return true;
 }
 
 void TScriptedPrompt::AnswerPrint(std::optional<QString> pdfFile) {
-    answers_.emplace_back(TPrintAnswer{std::move(pdfFile)});
+    answers_.emplace_back(TPrintAnswer{pdfFile.has_value(), pdfFile.value_or(QString())});
 }

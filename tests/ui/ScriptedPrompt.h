@@ -70,7 +70,8 @@ private:
         bool Send = false;
     };
     struct TPrintAnswer {
-        std::optional<QString> PdfFile;
+        bool Confirmed = false;
+        QString PdfFile;
     };
     using TAnswer = std::variant<QMessageBox::StandardButton, TFileAnswer, std::optional<QFont>,
                                  std::optional<QColor>, TReportAnswer, TPrintAnswer>;

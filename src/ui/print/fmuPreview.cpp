@@ -121,6 +121,7 @@ void TfmPreview::CreateToolbar() {
 
     QAction* close =
         bar->addAction(QIcon::fromTheme(QStringLiteral("window-close")), QStringLiteral("Close"));
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(close, &QAction::triggered, this, &QWidget::close);
 }
 

@@ -5,6 +5,7 @@
 #include "ui/device/ProgressWindow.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QTest>
 #include <atomic>
 #include <thread>

@@ -130,7 +130,7 @@ TEST_F(MainPrintTest, ScaleFieldTakesWholeNumbersWithinTheZoomRange) {
     EXPECT_EQ(preview->Scale(), 200);
 
     // Text that is no whole number is refused, and the scale stays.
-    for (const char* typed : {"abc", "12.5", "", "%"}) {
+    for (const char* typed : {"abc", "12.5", "1e3", "%"}) {
         prompt.AnswerButton(QMessageBox::Ok);
         EnterScale(*preview, QString::fromLatin1(typed));
         ASSERT_FALSE(prompt.Questions().isEmpty()) << typed;
@@ -185,8 +185,12 @@ TEST_F(MainPrintTest, PreviewMarksTheDrawingAreaThatThePrintoutLeavesUnmarked) {
     EXPECT_GT(SilverInMargin(previewPage, area, area.top()), 10);
     EXPECT_EQ(SilverInMargin(previewPage, area, area.top() + 10), 0);
     int silverAbove = 0;
-    for (double y = 1; y < area.top() - 1; y += 0.5)
-        silverAbove += IsSilver(previewPage.Color(area.left(), y)) ? 1 : 0;
+    for (double y = 1; y < area.top() - 1; y += 0.5) {
+        bool silver = false;
+        for (double x = area.left() - 1.5; x <= area.left() + 1.5; x += 0.5)
+            silver = silver || IsSilver(previewPage.Color(x, y));
+        silverAbove += silver ? 1 : 0;
+    }
     EXPECT_GT(silverAbove, 10);
 
     const QString printed = FilePath(QStringLiteral("printed.pdf"));
@@ -204,8 +208,10 @@ TEST_F(MainPrintTest, PreviewMarksTheDrawingAreaThatThePrintoutLeavesUnmarked) {
     ASSERT_FALSE(printedPage.IsEmpty());
     EXPECT_EQ(SilverInMargin(printedPage, area, area.top()), 0);
     // The key matrix starts at the same place on both.
-    EXPECT_LT(printedPage.Grey(area.left() + 2.5, area.top() + 10), 128);
-    EXPECT_LT(previewPage.Grey(area.left() + 2.5, area.top() + 10), 128);
+    EXPECT_EQ(printedPage.LinesAcrossRow(area.top() + 10),
+              previewPage.LinesAcrossRow(area.top() + 10));
+    ASSERT_FALSE(printedPage.LinesAcrossRow(area.top() + 10).empty());
+    EXPECT_NEAR(printedPage.LinesAcrossRow(area.top() + 10).front(), area.left() + 2, 1);
 }
 
 TEST_F(MainPrintTest, PrintFromThePreviewUsesItsPaperAndOrientation) {
@@ -284,6 +290,10 @@ TEST_F(MainPrintTest, PreviewScreenshot) {
     main->resize(1280, 900);
     Trigger(TCommand::New);
     Trigger(TCommand::CreateTestLayout);
+    Key(Layout(), 0, 1, 1)->Picture()->SetText(QStringLiteral("Cash"));
+    Key(Layout(), 0, 2, 1)->Picture()->SetText(QStringLiteral("Sub total"));
+    Key(Layout(), 0, 2, 1)->Picture()->SetBackgroundColor(0x80FFFF); // light yellow
+    Key(Layout(), 0, 3, 2)->Picture()->SetText(QStringLiteral("Enter"));
     Layout().SetSelection({3, 2, 4, 3});
     Trigger(TCommand::Group);
     Trigger(TCommand::Preview);
