@@ -187,10 +187,12 @@ TEST_F(HostileXmlTest, ExternalEntitiesAreNeverFetched) {
     for (int n = 0; n < doctypes.size(); ++n) {
         SCOPED_TRACE(n);
         for (const bool inAttribute : {true, false}) {
-            const QByteArray converted = ExpectRefusedOrRead(
-                Write(QStringLiteral("external%1%2.xml").arg(n).arg(inAttribute ? u'a' : u't'),
-                      Layout(doctypes[n], inAttribute ? references : "text",
-                             "<Text>" + references + "</Text>\n")));
+            const QByteArray converted = ExpectRefusedOrRead(Write(
+                QStringLiteral("external%1%2.xml")
+                    .arg(n)
+                    .arg(inAttribute ? QStringLiteral("-attribute") : QStringLiteral("-text")),
+                Layout(doctypes[n], inAttribute ? references : "text",
+                       "<Text>" + references + "</Text>\n")));
             EXPECT_FALSE(converted.contains("SECRET-CONTENTS"));
         }
     }
