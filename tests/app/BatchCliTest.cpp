@@ -60,7 +60,7 @@ TEST_F(BatchCliTest, WritesEveryKeyboardAndTablesTheOnesThatFailed) {
     for (int n = 1; n <= 4; ++n) {
         const QString& line = lines[n];
         EXPECT_TRUE(line.startsWith(Device(n))) << line.toStdString();
-        EXPECT_TRUE(line.contains(QStringLiteral("1 (KB-64)"))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("  1 (KB-64"))) << line.toStdString();
     }
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("written and verified"))) << r.out.toStdString();
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("written and verified"))) << r.out.toStdString();
