@@ -52,8 +52,10 @@ void TPicturePreview::paintEvent(QPaintEvent*) {
                 characters << QString::fromUcs4(&c, 1);
             shown = characters.join(QLatin1Char('\n'));
         }
+        // At the top, as the key grid draws it, so that a picture leaves the text readable.
         painter.drawText(area.adjusted(2, 2, -2, -2),
-                         Qt::AlignCenter | (vertical_ ? 0 : Qt::TextWordWrap), shown);
+                         Qt::AlignHCenter | Qt::AlignTop | (vertical_ ? 0 : Qt::TextWordWrap),
+                         shown);
     }
     if (!image_.isNull()) {
         QSize size = image_.size();

@@ -28,11 +28,29 @@ void ApplyCommandState(const TCommandState& state, TCommandSet& commands) {
         action->setEnabled(true);
 
     const bool doc = state.HasDocument;
-    for (TCommand command :
-         {TCommand::SaveAs, TCommand::Close, TCommand::CloseAll, TCommand::Cut, TCommand::Copy,
-          TCommand::SelectAll, TCommand::Clear, TCommand::CheckLayout, TCommand::ViewLayout,
-          TCommand::ViewSimplified, TCommand::ViewPictures, TCommand::TileVertically,
-          TCommand::TileHorizontally, TCommand::Cascade})
+    for (TCommand command : {TCommand::SaveAs,
+                             TCommand::Close,
+                             TCommand::CloseAll,
+                             TCommand::Cut,
+                             TCommand::Copy,
+                             TCommand::SelectAll,
+                             TCommand::Clear,
+                             TCommand::CheckLayout,
+                             TCommand::EditKey,
+                             TCommand::LayoutProperties,
+                             TCommand::Find,
+                             TCommand::Replace,
+                             TCommand::LoadPicture,
+                             TCommand::SavePicture,
+                             TCommand::ClearPicture,
+                             TCommand::SelectPictureFont,
+                             TCommand::SelectPictureBackground,
+                             TCommand::ViewLayout,
+                             TCommand::ViewSimplified,
+                             TCommand::ViewPictures,
+                             TCommand::TileVertically,
+                             TCommand::TileHorizontally,
+                             TCommand::Cascade})
         Set(commands, command, doc);
     Set(commands, TCommand::Save, doc && state.Modified);
     Set(commands, TCommand::WriteLayout, doc);

@@ -3,6 +3,7 @@
 #include "manager/KeyboardManager.h"
 #include "model/KBLayout.h"
 #include "model/Keyboard.h"
+#include "support/AppSettings.h"
 #include "ui/common/FileFilters.h"
 #include "ui/common/Prompt.h"
 #include "ui/grid/KeyGrid.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -32,8 +34,9 @@ QLabel* AddPanel(QStatusBar* bar, int width, int stretch) {
 
 TfmDoc::TfmDoc(TKeyboardManager& manager, TAppSettings& settings, IPrompt& prompt,
                TCommandRunner runner, int number, QWidget* parent)
-    : QWidget(parent), manager_(manager), prompt_(prompt), runner_(std::move(runner)),
-      layout_(manager.CreateLayout()), grid_(new TKeyGrid(*layout_, settings, this)),
+    : QWidget(parent), manager_(manager), settings_(settings), prompt_(prompt),
+      runner_(std::move(runner)), layout_(manager.CreateLayout()),
+      grid_(new TKeyGrid(*layout_, settings, this)),
       deleteAction_(new QAction(QStringLiteral("Delete"), this)), statusBar_(new QStatusBar(this)) {
     setWindowTitle(QStringLiteral("Layout %1").arg(number));
     statusBar_->setSizeGripEnabled(false);
@@ -55,18 +58,28 @@ TfmDoc::TfmDoc(TKeyboardManager& manager, TAppSettings& settings, IPrompt& promp
     connect(deleteAction_, &QAction::triggered, this,
             [this] { runner_([this] { layout_->ClearSelectedKeys(); }); });
     addAction(deleteAction_);
-    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this, &TfmDoc::ShowContextMenu);
     setFocusProxy(grid_);
 
     layout_->SetOnChange([this](TMComponent*) { Refresh(); });
 }
 
 void TfmDoc::SetContextCommands(const QList<QAction*>& commands, int deleteAt) {
-    for (int i = 0; i < commands.size(); ++i) {
-        if (i == deleteAt)
-            grid_->addAction(deleteAction_);
-        grid_->addAction(commands.at(i));
-    }
+    textCommands_ = commands;
+    textCommands_.insert(deleteAt, deleteAction_);
+}
+
+void TfmDoc::SetPictureContextCommands(const QList<QAction*>& commands, int deleteAt) {
+    pictureCommands_ = commands;
+    pictureCommands_.insert(deleteAt, deleteAction_);
+}
+
+void TfmDoc::ShowContextMenu(const QPoint& at) {
+    const bool pictures = settings_.ViewMode() == TKeyGrid::vmPicture;
+    QMenu menu(this);
+    menu.addActions(pictures ? pictureCommands_ : textCommands_);
+    menu.exec(grid_->mapToGlobal(at));
 }
 
 TfmDoc::~TfmDoc() {

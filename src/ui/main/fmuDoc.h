@@ -29,6 +29,8 @@ public:
     // The grid's context menu: the main window's edit commands, with "Delete" placed after
     // the first `deleteAt` of them.
     void SetContextCommands(const QList<QAction*>& commands, int deleteAt);
+    // The menu of the picture view, likewise.
+    void SetPictureContextCommands(const QList<QAction*>& commands, int deleteAt);
 
     // The format (an index of both the open and the save formats, which share their order)
     // the layout was last read or written with; "Save" writes the file in it again.
@@ -59,7 +61,12 @@ private:
     // The close query; true when the window may close.
     bool QueryClose();
 
+    void ShowContextMenu(const QPoint& at);
+
     TKeyboardManager& manager_;
+    TAppSettings& settings_;
+    QList<QAction*> textCommands_;
+    QList<QAction*> pictureCommands_;
     IPrompt& prompt_;
     TCommandRunner runner_;
     TKBLayout* layout_;

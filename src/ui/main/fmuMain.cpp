@@ -10,7 +10,9 @@
 #include "ui/common/Prompt.h"
 #include "ui/common/QtValues.h"
 #include "ui/device/ProgressWindow.h"
+#include "ui/editors/EditorDialogs.h"
 #include "ui/errors/ExceptionHandler.h"
+#include "ui/grid/KeyGrid.h"
 #include "ui/main/AppTitle.h"
 #include "ui/main/CommandState.h"
 #include "ui/main/Commands.h"
@@ -78,6 +80,7 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
     connect(messageWindow_, &TfmMessageWindow::GotoRequested, this, &TfmMain::GotoElement);
     connect(messageWindow_, &QDockWidget::visibilityChanged, this, &TfmMain::RefreshCommands);
 
+    CreateEditors(services);
     CreateCommands();
     CreateMenus();
     CreateToolbars();
@@ -91,6 +94,7 @@ TfmMain::~TfmMain() {
     StopJobs();
     // Documents go first: each one frees its layout, which the link may still follow.
     link_.SetLayout(nullptr);
+    editors_->SetLayout(nullptr);
     for (QMdiSubWindow* window : mdi_->subWindowList())
         delete window;
 }
@@ -149,9 +153,13 @@ void TfmMain::CreateMenus() {
     edit->addActions(
         {c.Action(TCommand::Cut), c.Action(TCommand::Copy), c.Action(TCommand::Paste)});
     edit->addSeparator();
+    edit->addActions({c.Action(TCommand::Find), c.Action(TCommand::Replace)});
+    edit->addSeparator();
     edit->addActions({c.Action(TCommand::SelectAll), c.Action(TCommand::Clear)});
     edit->addSeparator();
     edit->addActions({c.Action(TCommand::Group), c.Action(TCommand::Ungroup)});
+    edit->addSeparator();
+    edit->addActions({c.Action(TCommand::EditKey), c.Action(TCommand::LayoutProperties)});
     edit->addSeparator();
     edit->addActions({c.Action(TCommand::CheckLayout), c.Action(TCommand::CreateTestLayout)});
 
@@ -203,8 +211,9 @@ void TfmMain::CreateToolbars() {
     standardBar_->addActions(
         {c.Action(TCommand::New), c.Action(TCommand::Open), c.Action(TCommand::Save)});
     standardBar_->addSeparator();
-    standardBar_->addActions(
-        {c.Action(TCommand::Cut), c.Action(TCommand::Copy), c.Action(TCommand::Paste)});
+    standardBar_->addActions({c.Action(TCommand::Cut), c.Action(TCommand::Copy),
+                              c.Action(TCommand::Paste), c.Action(TCommand::Find),
+                              c.Action(TCommand::Replace)});
 
     deviceBar_ = makeBar(QStringLiteral("Device"), QStringLiteral("Device"));
     deviceBar_->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout)});
@@ -231,9 +240,10 @@ void TfmMain::CreateToolbars() {
                               c.Action(TCommand::ViewPictures)});
 
     layoutBar_ = makeBar(QStringLiteral("Layout"), QStringLiteral("Layout"));
-    layoutBar_->addActions({c.Action(TCommand::Group), c.Action(TCommand::Ungroup)});
+    layoutBar_->addActions(
+        {c.Action(TCommand::Group), c.Action(TCommand::Ungroup), c.Action(TCommand::EditKey)});
     layoutBar_->addSeparator();
-    layoutBar_->addAction(c.Action(TCommand::CheckLayout));
+    layoutBar_->addActions({c.Action(TCommand::CheckLayout), c.Action(TCommand::LayoutProperties)});
 }
 
 QMenu* TfmMain::createPopupMenu() {
@@ -303,10 +313,19 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 TfmDoc* TfmMain::AddDocument(std::unique_ptr<TfmDoc> doc) {
     doc->Refresh();
     const TCommandSet& c = *commands_;
-    doc->SetContextCommands({c.Action(TCommand::Cut), c.Action(TCommand::Copy),
-                             c.Action(TCommand::Paste), c.Action(TCommand::Group),
-                             c.Action(TCommand::Ungroup)},
-                            3);
+    doc->SetContextCommands(
+        {c.Action(TCommand::EditKey), c.Action(TCommand::LayoutProperties), c.Action(TCommand::Cut),
+         c.Action(TCommand::Copy), c.Action(TCommand::Paste), c.Action(TCommand::Find),
+         c.Action(TCommand::Replace), c.Action(TCommand::Group), c.Action(TCommand::Ungroup)},
+        5);
+    doc->SetPictureContextCommands(
+        {c.Action(TCommand::EditKey), c.Action(TCommand::Cut), c.Action(TCommand::Copy),
+         c.Action(TCommand::Paste), c.Action(TCommand::Group), c.Action(TCommand::Ungroup),
+         c.Action(TCommand::LoadPicture), c.Action(TCommand::SavePicture),
+         c.Action(TCommand::ClearPicture), c.Action(TCommand::SelectPictureFont),
+         c.Action(TCommand::SelectPictureBackground)},
+        4);
+    connect(&doc->Grid(), &TKeyGrid::EditRequested, this, [this] { Run([this] { EditKey(); }); });
     TfmDoc* added = doc.release();
     connect(added, &TfmDoc::Closing, this, &TfmMain::DocumentClosing);
     QMdiSubWindow* window =
@@ -329,6 +348,7 @@ void TfmMain::ActivateDocument(TfmDoc* doc) {
         return;
     activeDoc_ = doc;
     link_.SetLayout(doc ? &doc->Layout() : nullptr);
+    editors_->SetLayout(doc ? &doc->Layout() : nullptr);
     RefreshCommands();
 }
 
@@ -337,6 +357,7 @@ void TfmMain::DocumentClosing(TfmDoc* doc) {
         return;
     activeDoc_ = nullptr;
     link_.SetLayout(nullptr);
+    editors_->SetLayout(nullptr);
     // The area activates the next window once this one is gone.
     QTimer::singleShot(0, this, [this] {
         if (!activeDoc_ && mdi_->currentSubWindow())

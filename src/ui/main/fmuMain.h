@@ -3,6 +3,7 @@
 #include "device/KeyboardTypes.h"
 #include "manager/Operation.h"
 #include "model/KBLayoutLink.h"
+#include "ui/editors/EditorServices.h"
 #include "ui/main/RecentFiles.h"
 
 #include <QList>
@@ -19,6 +20,10 @@ class QSettings;
 class QToolBar;
 class TAppSettings;
 class TCommandSet;
+class TEditorDialogs;
+class TfmFind;
+class TfmPicture;
+class TfmReplace;
 class TCompletionQueue;
 class TExceptionHandler;
 class TfmDoc;
@@ -41,6 +46,10 @@ struct TMainServices {
     TLogMessage& Messages;
     IPrompt& Prompt;
     QSettings& WindowState; // per-user window state, kept under the group "fmMain"
+    // How the modal editing dialogs run (tests answer them without waiting).
+    TModalRunner Modal = [](QDialog& dialog) {
+        return dialog.exec();
+    };
 };
 
 // The main window: layout documents in a multiple-document area, the menus and toolbars of
@@ -64,6 +73,10 @@ public:
     QToolBar* DeviceToolbar() const { return deviceBar_; }
     QComboBox* DeviceList() const { return deviceList_; }
     TfmProgress& ProgressWindow() const { return *progress_; }
+    // The editing dialogs, made once with the window.
+    TEditorDialogs& Editors() const { return *editors_; }
+    TfmFind& FindDialog() const { return *find_; }
+    TfmReplace& ReplaceDialog() const { return *replace_; }
     // A device job runs (or its end is still being handled).
     bool JobRunning() const;
     // The manager looks for keyboards again; the list shows them.
@@ -127,6 +140,16 @@ private:
     // Takes back the preview's place, and gives the document window its state again.
     void PreviewClosing(const TfmPreview& preview, QWidget* docWindow, Qt::WindowStates docState);
 
+    void CreateEditors(const TMainServices& services);
+    // The key dialog, or in the picture view the picture dialog, on the selection.
+    void EditKey();
+    void ShowPictureDialog();
+    void ShowLayoutProperties();
+    void FindInLayout();
+    void ReplaceInLayout();
+    // A command of the picture view's menu, run by the picture dialog on the active layout.
+    void PictureCommand(void (TfmPicture::*command)());
+
     void CreateDeviceToolbar();
     void FillDeviceList();
     void DeviceChosen(int index);
@@ -170,6 +193,9 @@ private:
     QToolBar* deviceBar_ = nullptr;
     QComboBox* deviceList_ = nullptr;
     TfmProgress* progress_ = nullptr;
+    std::unique_ptr<TEditorDialogs> editors_;
+    TfmFind* find_ = nullptr;
+    TfmReplace* replace_ = nullptr;
     std::unique_ptr<TCompletionQueue> completions_;
     std::unique_ptr<TOperationThread> thread_;
     std::function<void()> onSucceeded_;

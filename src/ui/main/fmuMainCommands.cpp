@@ -3,6 +3,7 @@
 #include "model/KBLayout.h"
 #include "model/Layers.h"
 #include "support/AppSettings.h"
+#include "ui/editors/fmuPicture.h"
 #include "ui/main/CommandState.h"
 #include "ui/main/Commands.h"
 #include "ui/main/fmuDoc.h"
@@ -52,6 +53,15 @@ void TfmMain::CreateCommands() {
         {TCommand::Clear, text("Clear"), {}, text("edit-clear"), {}, {}, false, doc(&TKBLayout::ClearSelectedKeys)},
         {TCommand::Group, text("Group"), key(Qt::CTRL | Qt::ALT | Qt::Key_G), text("object-group"), {}, {}, false, doc(&TKBLayout::GroupSelection)},
         {TCommand::Ungroup, text("Ungroup"), key(Qt::CTRL | Qt::ALT | Qt::Key_D), text("object-ungroup"), {}, {}, false, doc(&TKBLayout::UngroupSelection)},
+        {TCommand::EditKey, text("Button"), key(Qt::CTRL | Qt::Key_K), text("document-edit"), {}, {}, false, [this] { EditKey(); }},
+        {TCommand::LayoutProperties, text("Layout properties"), key(Qt::Key_F11), text("document-properties"), text("Model"), {}, false, [this] { ShowLayoutProperties(); }},
+        {TCommand::Find, text("Find..."), key(Qt::CTRL | Qt::Key_F), text("edit-find"), text("Find"), text("Find in the document"), false, [this] { FindInLayout(); }},
+        {TCommand::Replace, text("Replace..."), key(Qt::CTRL | Qt::Key_R), text("edit-find-replace"), text("Replace"), text("Find and replace"), false, [this] { ReplaceInLayout(); }},
+        {TCommand::LoadPicture, text("Load picture..."), {}, text("insert-image"), {}, {}, false, [this] { PictureCommand(&TfmPicture::LoadPicture); }},
+        {TCommand::SavePicture, text("Save picture..."), {}, text("document-save-as"), {}, {}, false, [this] { PictureCommand(&TfmPicture::SaveSelectedPicture); }},
+        {TCommand::ClearPicture, text("Clear picture"), {}, text("edit-clear"), {}, {}, false, [this] { PictureCommand(&TfmPicture::ClearPicture); }},
+        {TCommand::SelectPictureFont, text("Select font..."), {}, text("preferences-desktop-font"), {}, {}, false, [this] { PictureCommand(&TfmPicture::ChooseFont); }},
+        {TCommand::SelectPictureBackground, text("Select background color..."), {}, text("color-fill"), {}, {}, false, [this] { PictureCommand(&TfmPicture::ChooseBackground); }},
         {TCommand::CheckLayout, text("Check layout"), {}, text("checkmark"), text("Check"), {}, false, [this] { CheckLayout(); }},
         {TCommand::CreateTestLayout, text("Create test layout"), {}, text("tools-wizard"), {}, {}, false, [this] { CreateTestLayout(); }},
 

@@ -63,8 +63,8 @@ protected:
         manager->LoadData();
         state = std::make_unique<QSettings>(dir.filePath(QStringLiteral("window.conf")),
                                             QSettings::IniFormat);
-        main = std::make_unique<TfmMain>(
-            TMainServices{*manager, *settings, *log, TLogMessage::Instance(), prompt, *state});
+        main = std::make_unique<TfmMain>(TMainServices{
+            *manager, *settings, *log, TLogMessage::Instance(), prompt, *state, modal});
         main->show();
     }
 
@@ -100,4 +100,9 @@ protected:
     std::unique_ptr<TKeyboardManager> manager;
     std::unique_ptr<QSettings> state;
     std::unique_ptr<TfmMain> main;
+    // Modal dialogs of the window; tests that open one answer it here.
+    TModalRunner modal = [](QDialog& dialog) {
+        ADD_FAILURE() << "unexpected dialog " << dialog.windowTitle().toStdString();
+        return int(QDialog::Rejected);
+    };
 };

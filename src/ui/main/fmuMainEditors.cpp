@@ -1,0 +1,80 @@
+// The main window's editing dialogs: the key and picture dialogs beside the documents, the
+// scan-code, notes and keyboard model dialogs, find and replace, and the picture view's
+// commands.
+
+#include "manager/KeyboardManager.h"
+#include "model/KBLayout.h"
+#include "support/AppSettings.h"
+#include "ui/editors/EditorDialogs.h"
+#include "ui/editors/fmuKey.h"
+#include "ui/editors/fmuKeyboard.h"
+#include "ui/editors/fmuPicture.h"
+#include "ui/find/fmuFind.h"
+#include "ui/find/fmuReplace.h"
+#include "ui/grid/KeyGrid.h"
+#include "ui/main/PlayNotesOperation.h"
+#include "ui/main/fmuDoc.h"
+#include "ui/main/fmuMain.h"
+#include "ui/main/fmuMessageWindow.h"
+
+void TfmMain::CreateEditors(const TMainServices& mainServices) {
+    const TEditorServices services{
+        prompt_, [this](const auto& command) { return Run(command); }, mainServices.Modal,
+        [this](const QString& notes, const std::function<void()>& ended) {
+            // On the operation thread like every device call; the button comes back either way.
+            RunOperation(std::make_shared<TPlayNotesOperation>(manager_, notes), {}, ended);
+        }};
+    editors_ = std::make_unique<TEditorDialogs>(manager_, services, this);
+    TFindServices findServices{services, settings_, mainServices.Messages,
+                               [this] { messageWindow_->ClearMessages(); },
+                               [this] {
+                                   messageWindow_->show();
+                                   messageWindow_->Flush();
+                               }};
+    find_ = new TfmFind(findServices, this);
+    replace_ = new TfmReplace(findServices, this);
+}
+
+void TfmMain::EditKey() {
+    TKBLayout& layout = RequireLayout();
+    if (settings_.ViewMode() == TKeyGrid::vmPicture) {
+        ShowPictureDialog();
+        return;
+    }
+    TfmKeyDlg& dialog = editors_->KeyDialog();
+    dialog.SetLayout(&layout);
+    dialog.show();
+    dialog.Refresh();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
+void TfmMain::ShowPictureDialog() {
+    TfmPicture& dialog = editors_->Picture();
+    dialog.SetLayout(&RequireLayout());
+    dialog.show();
+    dialog.Refresh();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
+void TfmMain::ShowLayoutProperties() {
+    editors_->Keyboard().Execute(RequireLayout());
+    if (activeDoc_)
+        activeDoc_->Refresh();
+}
+
+void TfmMain::FindInLayout() {
+    find_->Execute(RequireLayout());
+}
+
+void TfmMain::ReplaceInLayout() {
+    replace_->Execute(RequireLayout());
+}
+
+void TfmMain::PictureCommand(void (TfmPicture::*command)()) {
+    TfmPicture& dialog = editors_->Picture();
+    dialog.SetLayout(&RequireLayout());
+    dialog.Refresh();
+    (dialog.*command)();
+}
