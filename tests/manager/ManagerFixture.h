@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 
 inline void WriteTextFile(const QString& fileName, const QByteArray& text) {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
@@ -69,6 +70,7 @@ protected:
     TKeyboardManager& StartShipped() { return Start(ShippedDataDir()); }
 
     bool Logged(const QString& text) const {
+        std::lock_guard lock(logMutex);
         for (const QString& line : logLines) {
             if (line.contains(text))
                 return true;
@@ -78,11 +80,16 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        log.SetOnLog([this](const QString& text) { logLines << text; });
+        // Several keyboards' workers log at once.
+        log.SetOnLog([this](const QString& text) {
+            std::lock_guard lock(logMutex);
+            logLines << text;
+        });
     }
     void TearDown() override { manager.reset(); }
 
     QTemporaryDir dir;
+    mutable std::mutex logMutex;
     QStringList logLines;
     TLogFile log{dir.filePath(QStringLiteral("Logs"))};
     TAppSettings settings{dir.filePath(QStringLiteral("tastix.ini")), log};
