@@ -29,14 +29,17 @@ QString TDeviceLock::LockFileName(const QString& dir, const QString& devicePath)
 }
 
 TDeviceLock::TDeviceLock(const QString& dir, const QString& devicePath)
-    : fileName_(LockFileName(dir, devicePath)), file_(std::make_unique<QLockFile>(fileName_)) {
-    // Only a dead owner makes a lock stale: a program may hold a keyboard for hours.
-    file_->setStaleLockTime(0);
-}
+    : dir_(dir), devicePath_(devicePath) {}
 
 TDeviceLock::~TDeviceLock() = default;
 
 void TDeviceLock::Acquire() {
+    if (!file_) {
+        fileName_ = LockFileName(dir_.isEmpty() ? DefaultDir() : dir_, devicePath_);
+        file_ = std::make_unique<QLockFile>(fileName_);
+        // Only a dead owner makes a lock stale: a program may hold a keyboard for hours.
+        file_->setStaleLockTime(0);
+    }
     if (file_->isLocked())
         return;
     QDir().mkpath(QFileInfo(fileName_).path());
@@ -49,9 +52,10 @@ void TDeviceLock::Acquire() {
 }
 
 void TDeviceLock::Release() {
-    file_->unlock();
+    if (file_)
+        file_->unlock();
 }
 
 bool TDeviceLock::Held() const {
-    return file_->isLocked();
+    return file_ && file_->isLocked();
 }

@@ -15,6 +15,7 @@ public:
     // named by their SHA-1 instead.
     static QString LockFileName(const QString& dir, const QString& devicePath);
 
+    // An empty dir stands for DefaultDir(), looked up only when the lock is first taken.
     TDeviceLock(const QString& dir, const QString& devicePath);
     ~TDeviceLock();
     TDeviceLock(const TDeviceLock&) = delete;
@@ -26,6 +27,8 @@ public:
     bool Held() const;
 
 private:
+    QString dir_;
+    QString devicePath_;
     QString fileName_;
     std::unique_ptr<QLockFile> file_;
 };

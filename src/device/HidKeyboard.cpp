@@ -53,8 +53,8 @@ constexpr size_t ProductStringLength = 255;
 
 THidKeyboard::THidKeyboard(int id, const QString& path, const QString& productName,
                            const QString& lockDir)
-    : id_(id), lockDir_(lockDir.isEmpty() ? TDeviceLock::DefaultDir() : lockDir), path_(path),
-      productName_(productName), lock_(std::make_unique<TDeviceLock>(lockDir_, path)),
+    : id_(id), lockDir_(lockDir), path_(path), productName_(productName),
+      lock_(std::make_unique<TDeviceLock>(lockDir_, path)),
       clock_(std::make_shared<TSystemDeviceClock>()) {}
 
 THidKeyboard::~THidKeyboard() {

@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 TPS2Keyboard::TPS2Keyboard(int id, const QString& nodePath, const QString& lockDir)
-    : id_(id), lockDir_(lockDir.isEmpty() ? TDeviceLock::DefaultDir() : lockDir), path_(nodePath),
+    : id_(id), lockDir_(lockDir), path_(nodePath),
       lock_(std::make_unique<TDeviceLock>(lockDir_, nodePath)) {}
 
 TPS2Keyboard::~TPS2Keyboard() {
