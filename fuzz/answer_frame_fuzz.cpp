@@ -2,6 +2,7 @@
 // the driver's commands. The input is an operation byte, a parameter byte, then answers, each
 // a length byte and that many bytes; when they run out the keyboard is gone. Every command
 // must end in a result or an EError, never anything else.
+#include "FuzzDevice.h"
 #include "FuzzSupport.h"
 #include "device/DeviceError.h"
 #include "device/KeyboardDriver.h"
@@ -12,21 +13,7 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
 // Time that moves only when the driver sleeps, so that mode waits end without waiting.
-class TFuzzClock : public IDeviceClock {
-public:
-    int64_t NowMs() const override { return now_; }
-    void SleepMs(int ms) override { now_ += ms; }
-
-private:
-    int64_t now_ = 0;
-};
-
 // Answers every request with the next answer of the input, whatever was asked.
 class TAnsweringDevice : public IKeyboardDevice {
 public:

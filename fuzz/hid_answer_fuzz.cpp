@@ -3,6 +3,7 @@
 // descriptor, then reports, each a length byte and that many bytes (the device may return
 // fewer bytes than asked for). Every answer assembled from the reports goes to the frame
 // decoder, and on to the driver's command, which must end in a result or an EError.
+#include "FuzzDevice.h"
 #include "FuzzSupport.h"
 #include "device/DeviceError.h"
 #include "device/HidReportDescriptor.h"
@@ -14,20 +15,6 @@
 #include <cstdint>
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-class TFuzzClock : public IDeviceClock {
-public:
-    int64_t NowMs() const override { return now_; }
-    void SleepMs(int ms) override { now_ += ms; }
-
-private:
-    int64_t now_ = 0;
-};
 
 // The reports of the input, one after the other; none left means the keyboard is gone.
 class TReports {

@@ -2,6 +2,7 @@
 // control node fills them in, each a two-byte answer length (which the node may overstate)
 // and the answer buffer. Every answer taken from an exchange goes to the frame decoder and to
 // the driver's commands, which must end in a result or an EError.
+#include "FuzzDevice.h"
 #include "FuzzSupport.h"
 #include "device/DeviceError.h"
 #include "device/KeyboardDriver.h"
@@ -14,20 +15,6 @@
 #include <cstring>
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-class TFuzzClock : public IDeviceClock {
-public:
-    int64_t NowMs() const override { return now_; }
-    void SleepMs(int ms) override { now_ += ms; }
-
-private:
-    int64_t now_ = 0;
-};
 
 // The exchanges of the input; none left means the keyboard is gone.
 class TExchanges {

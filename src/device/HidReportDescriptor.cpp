@@ -6,7 +6,7 @@
 
 namespace {
 
-// Item tags with their type bits, as the HID specification numbers them.
+// Item tags with their type bits, as report descriptors carry them.
 enum : uint8_t {
     itFeature = 0xB0,
     itReportSize = 0x74,
