@@ -122,4 +122,3 @@ BENCHMARK(BM_SaveLoad30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -173,4 +173,3 @@ BENCHMARK(BM_XmlSaveLoadFile)->Arg(0)->UseManualTime()->Unit(benchmark::kMillise
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -1,4 +1,5 @@
 #include "app/cli/CliApp.h"
+#include "support/Allocator.h"
 #include "support/Version.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    TuneAllocator();
     const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tastix-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TASTIX_VERSION));

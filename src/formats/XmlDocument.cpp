@@ -385,6 +385,10 @@ TDocPtr Create(const QString& rootName) {
     InitLibrary();
     const QByteArray name = XmlText::NameToUtf8(rootName);
     TDocPtr doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+    // Element and attribute names are stored once in the document's dictionary, as a
+    // parsed document has them, rather than copied into every node.
+    if (doc)
+        doc->dict = xmlDictCreate();
     xmlNodePtr root =
         doc ? xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>(name.constData()),
                             nullptr)

@@ -10,10 +10,6 @@
 
 namespace {
 
-const xmlChar* Utf8(const QByteArray& bytes) {
-    return reinterpret_cast<const xmlChar*>(bytes.constData());
-}
-
 QString QualifiedName(const xmlChar* prefix, const xmlChar* name) {
     const QString local = XmlText::FromUtf8(name);
     return prefix ? XmlText::FromUtf8(prefix) + QLatin1Char(':') + local : local;
@@ -23,12 +19,25 @@ QUtf8StringView View(const xmlChar* text) {
     return QUtf8StringView(reinterpret_cast<const char*>(text));
 }
 
+QChar FoldAscii(QChar c) {
+    return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c;
+}
+
 // Compares without building the name: lookups run for every attribute of every element.
+// ASCII names, as the program's formats have, are compared byte by byte.
 bool SameName(const xmlChar* prefix, const xmlChar* name, const QString& other,
               Qt::CaseSensitivity cs) {
-    if (!prefix)
-        return QAnyStringView::compare(View(name), other, cs) == 0;
-    return QualifiedName(prefix, name).compare(other, cs) == 0;
+    if (prefix)
+        return QualifiedName(prefix, name).compare(other, cs) == 0;
+    qsizetype i = 0;
+    for (; name[i] && i < other.size(); ++i) {
+        if (name[i] >= 0x80 || other[i].unicode() >= 0x80)
+            return QAnyStringView::compare(View(name), other, cs) == 0;
+        const QChar c(char16_t(name[i]));
+        if (cs == Qt::CaseSensitive ? c != other[i] : FoldAscii(c) != FoldAscii(other[i]))
+            return false;
+    }
+    return !name[i] && i == other.size();
 }
 
 _xmlNode* CheckedNode(_xmlNode* node) {
@@ -109,9 +118,9 @@ QString TXmlItemParams::Values(const QString& name) const {
 
 void TXmlItemParams::SetValues(const QString& name, const QString& value) {
     XmlText::CheckText(value);
-    const QByteArray utf8Value = XmlText::ToUtf8(value);
+    const XmlText::TUtf8 utf8Value(value);
     if (xmlAttr* attr = FindAttribute(node_, name)) {
-        xmlNodePtr text = xmlNewDocText(node_->doc, Utf8(utf8Value));
+        xmlNodePtr text = xmlNewDocText(node_->doc, utf8Value.Data());
         if (!text)
             throw EError(QStringLiteral("Cannot set the XML attribute \"%1\"").arg(name));
         xmlFreeNodeList(attr->children);
@@ -121,9 +130,10 @@ void TXmlItemParams::SetValues(const QString& name, const QString& value) {
     }
     if (node_->type != XML_ELEMENT_NODE)
         throw EError(QStringLiteral("Only an XML element can hold the attribute \"%1\"").arg(name));
-    const QByteArray utf8Name = XmlText::NameToUtf8(name);
+    const XmlText::TUtf8 utf8Name(name);
+    XmlText::CheckName(name, utf8Name.View());
     // xmlNewProp stores the value as plain text; nothing in it is read as markup.
-    if (!xmlNewProp(node_, Utf8(utf8Name), Utf8(utf8Value)))
+    if (!xmlNewProp(node_, utf8Name.Data(), utf8Value.Data()))
         throw EError(QStringLiteral("Cannot set the XML attribute \"%1\"").arg(name));
 }
 
@@ -180,8 +190,9 @@ TXmlItem* TXmlItem::Find(const QString& name) {
 TXmlItem* TXmlItem::Add(const QString& name) {
     if (node_->type != XML_ELEMENT_NODE)
         throw EError(QStringLiteral("Only an XML element can hold the element \"%1\"").arg(name));
-    const QByteArray utf8Name = XmlText::NameToUtf8(name);
-    xmlNodePtr element = xmlNewDocNode(node_->doc, nullptr, Utf8(utf8Name), nullptr);
+    const XmlText::TUtf8 utf8Name(name);
+    XmlText::CheckName(name, utf8Name.View());
+    xmlNodePtr element = xmlNewDocNode(node_->doc, nullptr, utf8Name.Data(), nullptr);
     if (!element || !xmlAddChild(node_, element)) {
         xmlFreeNode(element);
         throw EError(QStringLiteral("Cannot add the XML element \"%1\"").arg(name));
@@ -198,7 +209,8 @@ QByteArray TXmlItem::Utf8Text() const {
         return QByteArray(reinterpret_cast<const char*>(node_->content));
     const xmlNode* child = node_->children;
     if (child && !child->next && child->type == XML_TEXT_NODE)
-        return QByteArray(reinterpret_cast<const char*>(child->content));
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(child->content),
+                                       qstrlen(reinterpret_cast<const char*>(child->content)));
     QByteArray text;
     AppendText(node_, text);
     return text;

@@ -48,7 +48,8 @@ public:
 
     // Text of all descendant text and CDATA nodes.
     QString Text() const;
-    // The same in UTF-8, as the document holds it.
+    // The same in UTF-8, as the document holds it. When one text node holds all of it, the
+    // bytes are the node's own and last only as long as the node.
     QByteArray Utf8Text() const;
     // Replaces the node's content (and with it the child items) by one text node.
     void SetText(const QString& text);

@@ -6,6 +6,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
+#include <utility>
 
 namespace {
 
@@ -27,13 +28,18 @@ struct TEscapes {
     bool attributeSpecial[256] = {};
 
     TEscapes() {
-        text['<'] = attribute['<'] = "&lt;";
-        text['>'] = attribute['>'] = "&gt;";
-        text['&'] = attribute['&'] = "&amp;";
-        text['\r'] = attribute['\r'] = "&#13;";
-        attribute['"'] = "&quot;";
-        attribute['\n'] = "&#10;";
-        attribute['\t'] = "&#9;";
+        const auto set = [](const char** table, unsigned char byte, const char* escape) {
+            table[byte] = escape;
+        };
+        for (const char** table : {text, attribute}) {
+            set(table, '<', "&lt;");
+            set(table, '>', "&gt;");
+            set(table, '&', "&amp;");
+            set(table, '\r', "&#13;");
+        }
+        set(attribute, '"', "&quot;");
+        set(attribute, '\n', "&#10;");
+        set(attribute, '\t', "&#9;");
         for (int byte = 0; byte < 256; ++byte) {
             textSpecial[byte] = byte >= 0x80 || text[byte];
             attributeSpecial[byte] = byte >= 0x80 || attribute[byte];
@@ -72,16 +78,16 @@ QByteArray TXmlSerialiser::Write(xmlDocPtr doc) {
     out_.clear();
     // Room for all of it at once, with some to spare for escapes and line breaks.
     const size_t estimate = ContentSize(doc->children);
-    out_.reserve(estimate + estimate / 8 + 64);
+    out_.reserve(static_cast<qsizetype>(estimate + estimate / 8 + 64));
     out_ += "<?xml version=\"1.0\" encoding=\"";
     out_ += codePage_ ? TXmlCodePage::Name : "UTF-8";
     out_ += "\"?>";
-    out_ += separator;
+    Append(separator);
     for (xmlNodePtr node = doc->children; node; node = node->next) {
         Node(node);
-        out_ += separator;
+        Append(separator);
     }
-    return QByteArray(out_.data(), static_cast<qsizetype>(out_.size()));
+    return std::exchange(out_, {});
 }
 
 void TXmlSerialiser::Node(xmlNodePtr node) {
@@ -92,7 +98,7 @@ void TXmlSerialiser::Node(xmlNodePtr node) {
     case XML_TEXT_NODE:
         // Text that the wrapper found to be plain ASCII needs no second look.
         if (node->name == xmlStringTextNoenc)
-            out_ += View(node->content);
+            Append(View(node->content));
         else
             Escaped(node->content, false);
         break;
@@ -176,9 +182,13 @@ void TXmlSerialiser::Other(xmlNodePtr node) {
 }
 
 void TXmlSerialiser::Markup(std::string_view opening) {
-    if (lineBreaks_ && !out_.empty() && out_.back() == '>')
+    if (lineBreaks_ && !out_.isEmpty() && out_.back() == '>')
         out_ += "\r\n";
-    out_ += opening;
+    Append(opening);
+}
+
+void TXmlSerialiser::Append(std::string_view text) {
+    out_.append(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void TXmlSerialiser::QualifiedName(const xmlChar* prefix, const xmlChar* name) {
@@ -210,7 +220,7 @@ void TXmlSerialiser::Escaped(const xmlChar* text, bool attribute) {
             ++i;
             continue;
         }
-        out_.append(whole, plain, i - plain);
+        Append(whole.substr(plain, i - plain));
         if (byte < 0x80) {
             out_ += escapes[byte];
             ++i;
@@ -219,7 +229,7 @@ void TXmlSerialiser::Escaped(const xmlChar* text, bool attribute) {
         }
         plain = i;
     }
-    out_.append(whole, plain);
+    Append(whole.substr(plain));
 }
 
 void TXmlSerialiser::Verbatim(std::string_view text) {
@@ -229,11 +239,11 @@ void TXmlSerialiser::Verbatim(std::string_view text) {
             ++i;
             continue;
         }
-        out_.append(text, plain, i - plain);
+        Append(text.substr(plain, i - plain));
         i += static_cast<size_t>(Character(text.substr(i), text, false));
         plain = i;
     }
-    out_.append(text, plain);
+    Append(text.substr(plain));
 }
 
 int TXmlSerialiser::Character(std::string_view rest, std::string_view whole, bool references) {
@@ -242,7 +252,7 @@ int TXmlSerialiser::Character(std::string_view rest, std::string_view whole, boo
     if (c < 0)
         throw EError(QStringLiteral("Cannot write the XML document: its text is not UTF-8"));
     if (!codePage_) {
-        out_.append(rest.data(), static_cast<size_t>(length));
+        Append(rest.substr(0, static_cast<size_t>(length)));
         return length;
     }
     const int byte = codePage_->Byte(static_cast<char32_t>(c));
@@ -250,7 +260,7 @@ int TXmlSerialiser::Character(std::string_view rest, std::string_view whole, boo
         out_ += static_cast<char>(byte);
     } else if (references) {
         out_ += "&#x";
-        out_ += QByteArray::number(c, 16).toUpper().toStdString();
+        out_ += QByteArray::number(c, 16).toUpper();
         out_ += ';';
     } else {
         throw EError(QStringLiteral("\"%1\" cannot be written to an XML file in the %2 encoding")

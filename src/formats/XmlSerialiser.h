@@ -29,6 +29,7 @@ private:
     void Other(_xmlNode* node);
     // Starts markup, after a line break when a tag ends just before it.
     void Markup(std::string_view opening);
+    void Append(std::string_view text);
     void QualifiedName(const unsigned char* prefix, const unsigned char* name);
     void Escaped(const unsigned char* text, bool attribute);
     // Text that has no place for character references.
@@ -40,5 +41,5 @@ private:
 
     const TXmlCodePage* codePage_; // null when writing UTF-8
     bool lineBreaks_;
-    std::string out_;
+    QByteArray out_;
 };

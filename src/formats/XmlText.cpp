@@ -11,6 +11,24 @@ QByteArray ToUtf8(const QString& text) {
     return text.toUtf8();
 }
 
+TUtf8::TUtf8(const QString& text) {
+    const qsizetype size = text.size();
+    if (size < qsizetype(sizeof small_)) {
+        qsizetype i = 0;
+        for (; i < size && text[i].unicode() < 0x80; ++i)
+            small_[i] = static_cast<char>(text[i].unicode());
+        if (i == size) {
+            small_[size] = '\0';
+            data_ = small_;
+            size_ = size;
+            return;
+        }
+    }
+    large_ = text.toUtf8();
+    data_ = large_.constData();
+    size_ = large_.size();
+}
+
 QString FromUtf8(const unsigned char* text) {
     return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
 }
@@ -27,11 +45,15 @@ static bool IsPlainName(QByteArrayView name) {
     });
 }
 
+void CheckName(const QString& name, QByteArrayView utf8) {
+    if (!IsPlainName(utf8) &&
+        (name.isEmpty() || xmlValidateName(reinterpret_cast<const xmlChar*>(utf8.data()), 0)))
+        throw EError(QStringLiteral("Invalid XML name \"%1\"").arg(name));
+}
+
 QByteArray NameToUtf8(const QString& name) {
     QByteArray utf8 = ToUtf8(name);
-    if (!IsPlainName(utf8) &&
-        (name.isEmpty() || xmlValidateName(reinterpret_cast<const xmlChar*>(utf8.constData()), 0)))
-        throw EError(QStringLiteral("Invalid XML name \"%1\"").arg(name));
+    CheckName(name, utf8);
     return utf8;
 }
 

@@ -44,7 +44,7 @@ void TCodeTable::IndexEntry(int index) {
     maxCodeLength_ = std::max(maxCodeLength_, static_cast<int>(code.size()));
 }
 
-const TScanCode& TCodeTable::FindByName(const QString& name, TCodeType kind) const {
+const TScanCode& TCodeTable::FindByName(QStringView name, TCodeType kind) const {
     for (int i = 0; i < codes_->Count(); ++i) {
         const TScanCode* entry = codes_->Items(i);
         if (entry->CodeType() == kind && entry->Text().compare(name, Qt::CaseInsensitive) == 0)

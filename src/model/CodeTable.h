@@ -45,7 +45,7 @@ public:
     void Merge(const TCodeTables& tables);
 
     // The first entry of that kind whose name matches ignoring case; fails when none does.
-    const TScanCode& FindByName(const QString& name, TCodeType kind) const;
+    const TScanCode& FindByName(QStringView name, TCodeType kind) const;
     const TScanCode* FindByScanCode(const QByteArray& scanCode, TCodeType kind) const;
     // The first entry whose bytes are exactly code.
     const TScanCode* FindByCode(QByteArrayView code) const;

@@ -28,6 +28,15 @@ void TMComponent::DestroyChildren() {
         delete children_.back().get();
 }
 
+void TMComponent::TakeChildren(TMComponent& source) {
+    children_.reserve(children_.size() + source.children_.size()); // nothing throws below
+    for (auto& child : source.children_) {
+        child->owner_ = this;
+        children_.push_back(std::move(child));
+    }
+    source.children_.clear();
+}
+
 void TMComponent::DetachChild(TMComponent* child) {
     const auto it = std::find_if(children_.begin(), children_.end(),
                                  [child](const auto& c) { return c.get() == child; });

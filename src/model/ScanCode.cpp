@@ -15,15 +15,28 @@ void TScanCode::SetCode(const QByteArray& code) {
 }
 
 QString TScanCode::GetPrefix() const {
+    QString prefix;
+    AppendPrefix(prefix);
+    return prefix;
+}
+
+void TScanCode::AppendPrefix(QString& text) const {
     switch (codeType_) {
     case ctMake:
-        return QStringLiteral("+");
+        text += u'+';
+        return;
     case ctBreak:
-        return QStringLiteral("-");
+        text += u'-';
+        return;
     case ctRaw:
-        return {};
+        return;
     }
     throw EError(QStringLiteral("Invalid CodeType value"));
+}
+
+void TScanCode::AppendText(QString& text) const {
+    AppendPrefix(text);
+    text += text_;
 }
 
 void TScanCode::SetRaw(const QByteArray& bytes) {

@@ -38,12 +38,16 @@ public:
     // "+" for a press, "-" for a release, nothing for raw bytes.
     QString GetPrefix() const;
     QString GetText() const { return GetPrefix() + text_; }
+    // Appends what GetText gives, without building it.
+    void AppendText(QString& text) const;
 
     // Turns this element into raw bytes.
     void SetRaw(const QByteArray& bytes);
     void Assign(const TScanCode& source);
 
 private:
+    void AppendPrefix(QString& text) const;
+
     QString text_;
     QByteArray code_;
     QByteArray scanCode_;

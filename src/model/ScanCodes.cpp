@@ -64,18 +64,25 @@ TScanCode* TScanCodes::AppendCopy(const TScanCode& source) {
 }
 
 QString TScanCodes::GetText() const {
-    QStringList tokens;
-    tokens.reserve(Count());
-    for (int i = 0; i < Count(); ++i)
-        tokens.append(Items(i)->GetText());
-    return tokens.join(u' ');
+    QString text;
+    text.reserve(Count() * 4);
+    for (int i = 0; i < Count(); ++i) {
+        if (i > 0)
+            text += u' ';
+        Items(i)->AppendText(text);
+    }
+    return text;
 }
 
 void TScanCodes::SetText(const QString& text) {
     if (text == GetText())
         return;
-    ValidateText(text);
-    ParseText(text);
+    // Parsed aside first, so that an invalid text leaves the list as it was.
+    TScanCodes parsed;
+    parsed.SetMaxLength(maxLength_);
+    parsed.ParseText(text);
+    Clear();
+    TakeChildren(parsed);
 }
 
 void TScanCodes::ValidateText(const QString& text) const {
@@ -86,12 +93,11 @@ void TScanCodes::ValidateText(const QString& text) const {
 
 void TScanCodes::ParseText(const QString& text) {
     Clear();
-    const QStringList tokens = text.split(u' ', Qt::SkipEmptyParts);
-    for (const QString& token : tokens)
+    for (const QStringView token : QStringView(text).tokenize(u' ', Qt::SkipEmptyParts))
         AddToken(token);
 }
 
-void TScanCodes::AddToken(const QString& token) {
+void TScanCodes::AddToken(QStringView token) {
     TCodeType kind;
     if (token.startsWith(u'+'))
         kind = ctMake;
@@ -99,7 +105,7 @@ void TScanCodes::AddToken(const QString& token) {
         kind = ctBreak;
     else
         throw EError(QStringLiteral("Invalid code, \"%1\"").arg(token));
-    AppendCopy(MergedCodeTable().FindByName(token.mid(1), kind));
+    AppendCopy(MergedCodeTable().FindByName(token.sliced(1), kind));
 }
 
 QByteArray TScanCodes::GetBytes() const {

@@ -28,7 +28,7 @@ public:
     void SetText(const QString& text);
     void ValidateText(const QString& text) const;
     void ParseText(const QString& text);
-    void AddToken(const QString& token);
+    void AddToken(QStringView token);
 
     QByteArray GetBytes() const;
     void AddBytes(const QByteArray& bytes);
