@@ -44,13 +44,16 @@ constexpr std::array<std::array<char, 2>, 256> DigitPairs = [] {
 
 } // namespace
 
-QByteArray Encode(const QByteArray& bytes) {
+QByteArray Encode(QByteArrayView bytes) {
     QByteArray hex(bytes.size() * 2, Qt::Uninitialized);
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
-    char* out = hex.data();
+    EncodeTo(bytes, hex.data());
+    return hex;
+}
+
+void EncodeTo(QByteArrayView bytes, char* out) {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype i = 0; i < bytes.size(); ++i)
         std::memcpy(out + 2 * i, DigitPairs[in[i]].data(), 2);
-    return hex;
 }
 
 std::optional<QByteArray> DecodePairs(QByteArrayView text) {

@@ -9,7 +9,9 @@
 namespace XmlHexData {
 
 // Two upper-case digits a byte, without separators.
-QByteArray Encode(const QByteArray& bytes);
+QByteArray Encode(QByteArrayView bytes);
+// The same into out, which has room for twice the bytes.
+void EncodeTo(QByteArrayView bytes, char* out);
 // The bytes of text made of digit pairs only (either case); nothing for any other text.
 std::optional<QByteArray> DecodePairs(QByteArrayView text);
 

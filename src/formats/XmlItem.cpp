@@ -1,10 +1,10 @@
 #include "formats/XmlItem.h"
 
+#include "formats/XmlHexData.h"
 #include "formats/XmlText.h"
 #include "support/Error.h"
 
 #include <algorithm>
-#include <cstring>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
@@ -54,40 +54,6 @@ void AppendText(const xmlNode* node, QByteArray& out) {
         else if (child->type == XML_ELEMENT_NODE)
             AppendText(child, out);
     }
-}
-
-// What Latin-1 text is to an XML document: anything (Other), or printable ASCII, where
-// Latin-1 and UTF-8 agree and XML needs no check (Ascii), that moreover holds no markup
-// character and so needs no escaping either (Plain).
-enum class TLatin1Kind { Other, Ascii, Plain };
-
-// Eight characters at a time, as long picture data passes here.
-TLatin1Kind Classify(QLatin1String text) {
-    constexpr quint64 Ones = 0x0101010101010101U;
-    constexpr quint64 Highs = 0x8080808080808080U;
-    const auto hasZeroByte = [](quint64 word) {
-        return (word - Ones) & ~word & Highs;
-    };
-    const auto isMarkup = [](char c) {
-        return c == '<' || c == '>' || c == '&';
-    };
-    bool markup = false;
-    qsizetype i = 0;
-    for (quint64 word = 0; i + 8 <= text.size(); i += 8) {
-        std::memcpy(&word, text.data() + i, sizeof word);
-        // A high bit, or a byte below 0x20 (subtracting borrows into its high bit).
-        if ((word | ((word - 0x20 * Ones) & ~word)) & Highs)
-            return TLatin1Kind::Other;
-        markup = markup || hasZeroByte(word ^ ('<' * Ones)) || hasZeroByte(word ^ ('>' * Ones)) ||
-                 hasZeroByte(word ^ ('&' * Ones));
-    }
-    for (; i < text.size(); ++i) {
-        const char c = text[i].toLatin1();
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80)
-            return TLatin1Kind::Other;
-        markup = markup || isMarkup(c);
-    }
-    return markup ? TLatin1Kind::Ascii : TLatin1Kind::Plain;
 }
 
 xmlAttr* FindAttribute(xmlNode* node, const QString& name) {
@@ -221,15 +187,28 @@ void TXmlItem::SetText(const QString& text) {
     SetUtf8Text(XmlText::ToUtf8(text));
 }
 
-void TXmlItem::SetText(QLatin1String text) {
-    const TLatin1Kind kind = Classify(text);
-    if (kind == TLatin1Kind::Other)
-        SetText(QString(text));
-    else
-        SetUtf8Text(QByteArrayView(text.data(), text.size()), kind == TLatin1Kind::Plain);
+void TXmlItem::SetHexData(QByteArrayView bytes) {
+    if (node_->type != XML_ELEMENT_NODE) {
+        SetUtf8Text(XmlHexData::Encode(bytes));
+        return;
+    }
+    const size_t length = static_cast<size_t>(bytes.size()) * 2;
+    xmlNodePtr textNode = xmlNewDocText(node_->doc, nullptr);
+    auto* content = textNode ? static_cast<xmlChar*>(xmlMalloc(length + 1)) : nullptr;
+    if (!content) {
+        xmlFreeNode(textNode);
+        throw EError(QStringLiteral("Cannot set the XML text of \"%1\"").arg(Name()));
+    }
+    XmlHexData::EncodeTo(bytes, reinterpret_cast<char*>(content));
+    content[length] = '\0';
+    textNode->content = content;
+    // libxml2's mark for text that is written without escaping: digits need none, so the
+    // serialiser copies them as they are.
+    textNode->name = xmlStringTextNoenc;
+    ReplaceChildren(textNode);
 }
 
-void TXmlItem::SetUtf8Text(QByteArrayView utf8, bool plainAscii) {
+void TXmlItem::SetUtf8Text(QByteArrayView utf8) {
     const auto* content = reinterpret_cast<const xmlChar*>(utf8.data());
     const auto length = static_cast<int>(utf8.size());
     if (node_->type != XML_ELEMENT_NODE) {
@@ -239,9 +218,10 @@ void TXmlItem::SetUtf8Text(QByteArrayView utf8, bool plainAscii) {
     xmlNodePtr textNode = xmlNewDocTextLen(node_->doc, content, length);
     if (!textNode)
         throw EError(QStringLiteral("Cannot set the XML text of \"%1\"").arg(Name()));
-    // libxml2's mark for text that is written without escaping: the serialiser copies it.
-    if (plainAscii)
-        textNode->name = xmlStringTextNoenc;
+    ReplaceChildren(textNode);
+}
+
+void TXmlItem::ReplaceChildren(xmlNodePtr textNode) {
     // The old child nodes go away, so the items wrapping them must go first.
     Clear();
     xmlNodePtr child = node_->children;

@@ -53,8 +53,9 @@ public:
     QByteArray Utf8Text() const;
     // Replaces the node's content (and with it the child items) by one text node.
     void SetText(const QString& text);
-    // As SetText; plain ASCII text, such as long hexadecimal data, goes in unconverted.
-    void SetText(QLatin1String text);
+    // Replaces the content by the bytes as two upper-case hexadecimal digits a byte, written
+    // straight into the document: picture data is most of a layout file.
+    void SetHexData(QByteArrayView bytes);
 
     TXmlItemParams& Params();
     // Destroys the child items; the document keeps its nodes.
@@ -63,8 +64,9 @@ public:
     _xmlNode* Node() const { return node_; }
 
 private:
-    // plainAscii: the text is printable ASCII without markup characters.
-    void SetUtf8Text(QByteArrayView utf8, bool plainAscii = false);
+    void SetUtf8Text(QByteArrayView utf8);
+    // Makes the text node the element's only child.
+    void ReplaceChildren(_xmlNode* textNode);
 
     std::vector<std::unique_ptr<TXmlItem>> items_;
     TXmlItem* parent_;

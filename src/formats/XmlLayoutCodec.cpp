@@ -7,7 +7,6 @@
 #include "support/Error.h"
 #include "support/LogFile.h"
 
-#include <QBuffer>
 #include <QFile>
 
 namespace {
@@ -81,11 +80,8 @@ void TXmlLayoutCodec::LoadFromFile(TKBLayout& layout, const QString& fileName) {
     if (file.error() != QFileDevice::NoError)
         throw EError(errorPrefix + file.errorString());
     RewriteDeclaration(data);
-    // Through a stream, so that an empty file is an error rather than the last document
-    // read once more.
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    parser_.LoadFromStream(buffer);
+    // An empty file is an error, not the last document read once more.
+    parser_.LoadFromBytes(data);
     Read(layout);
     layout.MarkSaved(fileName);
 }

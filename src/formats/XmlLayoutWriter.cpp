@@ -1,6 +1,5 @@
 #include "formats/XmlLayoutWriter.h"
 
-#include "formats/XmlHexData.h"
 #include "formats/XmlLayoutTags.h"
 #include "formats/XmlParser.h"
 #include "model/KBLayout.h"
@@ -21,7 +20,10 @@ QString Bool(bool value) {
 
 // The whole 32-bit value, so that system colours keep their highest bit.
 QString Color(quint32 color) {
-    return QStringLiteral("%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
+    QString text(8, Qt::Uninitialized);
+    for (qsizetype i = 7; i >= 0; --i, color >>= 4)
+        text[i] = QLatin1Char("0123456789ABCDEF"[color & 0xF]);
+    return text;
 }
 
 } // namespace
@@ -185,8 +187,7 @@ void TXmlLayoutWriter::WritePicture(TXmlItem& item, const TKeyPicture& picture) 
     params.SetValues(N::FontSize, Int(font.Size()));
     params.SetValues(N::FontStyle, Int(font.Style));
     if (picture.HasPicture())
-        item.Add(N::Data)->SetText(
-            QLatin1String(XmlHexData::Encode(WritePictureStream(picture.Picture()))));
+        item.Add(N::Data)->SetHexData(WritePictureStream(picture.Picture()));
 }
 
 void TXmlLayoutWriter::WriteCodes(TXmlItem& parent, const QString& name,

@@ -73,6 +73,10 @@ void TXmlParser::LoadFromString(const QByteArray& data) {
         Load(data, false, StreamErrorPrefix);
 }
 
+void TXmlParser::LoadFromBytes(const QByteArray& data) {
+    Load(data, false, StreamErrorPrefix);
+}
+
 void TXmlParser::LoadFromText(const QString& text) {
     if (!text.isEmpty())
         Load(text.toUtf8(), true, StreamErrorPrefix);

@@ -36,6 +36,8 @@ public:
     void LoadFromStream(QIODevice& stream);
     // Empty data leaves the previous document in place.
     void LoadFromString(const QByteArray& data);
+    // As LoadFromStream with a stream that holds the data: empty data is an error.
+    void LoadFromBytes(const QByteArray& data);
     // Unicode text such as the clipboard carries; its declared encoding plays no part.
     void LoadFromText(const QString& text);
 

@@ -49,20 +49,6 @@ struct TEscapes {
 
 const TEscapes Escapes;
 
-// About the size of the written nodes, without escapes, references and line breaks.
-size_t ContentSize(xmlNodePtr first) {
-    size_t size = 0;
-    for (xmlNodePtr node = first; node; node = node->next) {
-        size += 2 * View(node->name).size() + View(node->content).size() + 8;
-        if (node->type != XML_ELEMENT_NODE)
-            continue;
-        for (xmlAttrPtr attr = node->properties; attr; attr = attr->next)
-            size += View(attr->name).size() + ContentSize(attr->children) + 4;
-        size += ContentSize(node->children);
-    }
-    return size;
-}
-
 } // namespace
 
 TXmlSerialiser::TXmlSerialiser(bool utf8, bool lineBreaks)
@@ -76,9 +62,6 @@ TXmlSerialiser::TXmlSerialiser(bool utf8, bool lineBreaks)
 QByteArray TXmlSerialiser::Write(xmlDocPtr doc) {
     const std::string_view separator = lineBreaks_ ? "\r\n" : "\n";
     out_.clear();
-    // Room for all of it at once, with some to spare for escapes and line breaks.
-    const size_t estimate = ContentSize(doc->children);
-    out_.reserve(static_cast<qsizetype>(estimate + estimate / 8 + 64));
     out_ += "<?xml version=\"1.0\" encoding=\"";
     out_ += codePage_ ? TXmlCodePage::Name : "UTF-8";
     out_ += "\"?>";

@@ -65,7 +65,7 @@ TScanCode* TScanCodes::AppendCopy(const TScanCode& source) {
 
 QString TScanCodes::GetText() const {
     QString text;
-    text.reserve(Count() * 4);
+    text.reserve(Count() * 6); // a sign, a short key name and a space
     for (int i = 0; i < Count(); ++i) {
         if (i > 0)
             text += u' ';
