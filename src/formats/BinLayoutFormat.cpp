@@ -116,7 +116,9 @@ quint16 TBinLayoutFormat::LayerHeaderOffset(int layerCount, int keySlots, int la
 }
 
 void TBinLayoutFormat::LogStep(const char* step) const {
-    TLogFile::Instance().Debug(LogName() + QLatin1Char('.') + QLatin1String(step));
+    TLogFile& log = TLogFile::Instance();
+    if (log.Wanted()) // steps run for every key: no text built for nobody
+        log.Debug(LogName() + QLatin1Char('.') + QLatin1String(step));
 }
 
 // Writing
@@ -186,8 +188,9 @@ void TBinLayoutFormat::SaveKeys(TKeys& keys, bool masterRecordsOnly) {
 }
 
 void TBinLayoutFormat::SaveKey(TKey& key) {
-    TLogFile::Instance().DebugParams(LogName() + QStringLiteral(".SaveKey"),
-                                     {key.Number(), key.Col(), key.Row()});
+    if (TLogFile& log = TLogFile::Instance(); log.Wanted())
+        log.DebugParams(LogName() + QStringLiteral(".SaveKey"),
+                        {key.Number(), key.Col(), key.Row()});
     stream_.WriteByte(GetDefaultKeySFB(key));
     if (key.KeyType() == ktMacros) {
         SaveCodes(*key.PressCodes());
@@ -209,7 +212,8 @@ quint8 TBinLayoutFormat::GetDefaultKeySFB(const TKey& key) const {
 }
 
 void TBinLayoutFormat::SaveCodes(const TScanCodes& codes) {
-    TLogFile::Instance().Debug(LogName() + QStringLiteral(".SaveCodes: ") + codes.GetText());
+    if (TLogFile& log = TLogFile::Instance(); log.Wanted())
+        log.Debug(LogName() + QStringLiteral(".SaveCodes: ") + codes.GetText());
     const QByteArray bytes = codes.GetBytes();
     CheckCount(bytes.size(), &codes, QStringLiteral("bytes of scancodes"));
     stream_.WriteByte(static_cast<quint8>(bytes.size()));
@@ -409,7 +413,8 @@ void TBinLayoutFormat::LoadKeys(TKeys& keys) {
 }
 
 void TBinLayoutFormat::LoadKey(TKey& key) {
-    TLogFile::Instance().DebugParams(LogName() + QStringLiteral(".LoadKey"), {key.Address()});
+    if (TLogFile& log = TLogFile::Instance(); log.Wanted())
+        log.DebugParams(LogName() + QStringLiteral(".LoadKey"), {key.Address()});
     Seek(key.Address());
     const quint8 sfb = stream_.ReadByte();
     key.SetRepeatKey(HasBit(sfb, 4));

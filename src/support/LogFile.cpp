@@ -147,6 +147,10 @@ void TLogFile::SetEnabled(bool enabled) {
     if (enabled_ == enabled)
         return;
     enabled_ = enabled;
+    {
+        std::lock_guard hooks(hooksMutex_);
+        wanted_ = enabled_ || listened_;
+    }
     CloseLocked();
 }
 
@@ -199,8 +203,11 @@ bool TLogFile::IsOpen() const {
 }
 
 void TLogFile::SetOnLog(TLogCallback callback) {
-    std::lock_guard lock(hooksMutex_);
+    std::lock_guard lock(mutex_); // taken before hooksMutex_, as everywhere
+    std::lock_guard hooks(hooksMutex_);
     onLog_ = std::move(callback);
+    listened_ = bool(onLog_);
+    wanted_ = enabled_ || listened_;
 }
 
 void TLogFile::SetClock(TClock clock) {

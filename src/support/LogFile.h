@@ -6,6 +6,7 @@
 #include <QLatin1String>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -43,6 +44,10 @@ public:
     // The bytes as "prefix" + "0A 1B ..." in lines of at most BytesPerHexLine bytes.
     void DebugHex(const QString& prefix, const QByteArray& data) noexcept;
     static constexpr int BytesPerHexLine = 20;
+
+    // Whether a line would go anywhere: to the file or to a listener. Callers check it
+    // before building debug text that costs more than their own work.
+    bool Wanted() const noexcept { return wanted_.load(std::memory_order_relaxed); }
 
     bool Enabled() const;
     void SetEnabled(bool enabled);
@@ -85,4 +90,6 @@ private:
     mutable std::mutex hooksMutex_; // callback and clock
     TLogCallback onLog_;
     TClock clock_;
+    bool listened_ = false;              // under hooksMutex_
+    std::atomic<bool> wanted_ = false; // enabled_ or listened_
 };
