@@ -107,6 +107,21 @@ TEST(XmlParser, Latin1TextIsWrittenAsAnyOther) {
     EXPECT_EQ(parser.Root()->Items(2)->Text(), Str("café «1»\t"));
 }
 
+TEST(XmlParser, HexDataIsWrittenAsUpperCaseDigits) {
+    TXmlParser parser;
+    parser.NewDocument(QStringLiteral("r"));
+    TXmlItem* data = parser.Root()->Add(QStringLiteral("Data"));
+    data->SetText(QStringLiteral("old"));
+    data->SetHexData(QByteArray::fromHex("00ab3cFF"));
+    parser.Root()->Add(QStringLiteral("Empty"))->SetHexData({});
+    EXPECT_EQ(parser.SaveToString(),
+              QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+                         "<r><Data>00AB3CFF</Data><Empty></Empty></r>\n"));
+    TXmlParser reader;
+    reader.LoadFromString(parser.SaveToString());
+    EXPECT_EQ(reader.Root()->Items(0)->Text(), QStringLiteral("00AB3CFF"));
+}
+
 // Every value goes through a file, the byte string and the Unicode text and comes back.
 class XmlRoundTrip : public testing::TestWithParam<const char*> {};
 

@@ -113,6 +113,17 @@ TEST_F(LogFileTest, DisabledWritesNothingButListenerHearsAll) {
                                     QStringLiteral("three")}));
 }
 
+// Callers skip building debug text only when no file and no listener would take it.
+TEST_F(LogFileTest, WantedWhileAFileOrAListenerTakesLines) {
+    EXPECT_TRUE(log_.Wanted()); // the fixture listens
+    log_.SetOnLog({});
+    EXPECT_FALSE(log_.Wanted());
+    log_.SetEnabled(true);
+    EXPECT_TRUE(log_.Wanted());
+    log_.SetEnabled(false);
+    EXPECT_FALSE(log_.Wanted());
+}
+
 TEST_F(LogFileTest, FirstWriteAfterMidnightRollsOver) {
     log_.SetEnabled(true);
     now_ = QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999));
