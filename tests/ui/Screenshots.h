@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
@@ -12,5 +13,7 @@ inline void SaveScreenshot(QWidget& widget, const QString& name) {
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
+    // Layouts and scroll bars settle through posted events: the picture shows them settled.
+    QCoreApplication::processEvents();
     widget.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
