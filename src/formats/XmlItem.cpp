@@ -33,7 +33,7 @@ bool SameName(const xmlChar* prefix, const xmlChar* name, const QString& other,
     for (; name[i] && i < other.size(); ++i) {
         if (name[i] >= 0x80 || other[i].unicode() >= 0x80)
             return QAnyStringView::compare(View(name), other, cs) == 0;
-        const QChar c(char16_t(name[i]));
+        const QChar c{char16_t(name[i])};
         if (cs == Qt::CaseSensitive ? c != other[i] : FoldAscii(c) != FoldAscii(other[i]))
             return false;
     }
