@@ -39,9 +39,12 @@ bool TXmlCodePage::Build() {
     return true;
 }
 
-QByteArray TXmlCodePage::ToUtf8(const QByteArray& text) const {
-    // ASCII is UTF-8 as it is, and most of a layout file is ASCII: eight bytes at a time.
-    qsizetype i = 0;
+namespace {
+
+// The position of the first non-ASCII byte at or after from, or the size. Most of a layout
+// file is ASCII: eight bytes at a time.
+qsizetype SkipAscii(const QByteArray& text, qsizetype from) {
+    qsizetype i = from;
     for (quint64 word = 0; i + 8 <= text.size(); i += 8) {
         std::memcpy(&word, text.constData() + i, sizeof word);
         if (word & 0x8080808080808080U)
@@ -49,22 +52,36 @@ QByteArray TXmlCodePage::ToUtf8(const QByteArray& text) const {
     }
     while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
         ++i;
-    if (i == text.size())
-        return text;
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 2);
-    qsizetype plain = 0; // start of the ASCII bytes not yet copied
-    for (; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80)
-            continue;
-        const QByteArray& utf8 = utf8_[byte - 0x80];
-        if (utf8.isEmpty())
-            return {};
-        out.append(QByteArrayView(text).sliced(plain, i - plain));
-        out.append(utf8);
-        plain = i + 1;
+    return i;
+}
+
+} // namespace
+
+QByteArray TXmlCodePage::ToUtf8(const QByteArray& text) const {
+    const qsizetype size = text.size();
+    const qsizetype first = SkipAscii(text, 0);
+    if (first == size)
+        return text; // ASCII is UTF-8 as it is
+    // Measured first, then written in one piece.
+    qsizetype extra = 0;
+    for (qsizetype i = SkipAscii(text, first); i < size; i = SkipAscii(text, i + 1)) {
+        const qsizetype length = utf8_[static_cast<unsigned char>(text[i]) - 0x80].size();
+        if (length == 0)
+            return {}; // a byte the code page leaves undefined
+        extra += length - 1;
     }
-    out.append(QByteArrayView(text).sliced(plain));
+    QByteArray out(size + extra, Qt::Uninitialized);
+    char* to = out.data();
+    for (qsizetype i = 0; i < size;) {
+        const qsizetype ascii = SkipAscii(text, i);
+        std::memcpy(to, text.constData() + i, static_cast<size_t>(ascii - i));
+        to += ascii - i;
+        if (ascii == size)
+            break;
+        const QByteArray& utf8 = utf8_[static_cast<unsigned char>(text[ascii]) - 0x80];
+        std::memcpy(to, utf8.constData(), static_cast<size_t>(utf8.size()));
+        to += utf8.size();
+        i = ascii + 1;
+    }
     return out;
 }
