@@ -1,14 +1,11 @@
 // The largest layout written into four simulated keyboards at once, each answering after
 // 1 ms, against the same write into one keyboard, in one run: with a worker per keyboard the
 // four take about as long as one (the bound is 1.2 x).
+#include "LargeSimKeyboard.h"
+#include "LargestImage.h"
 #include "device/KeyboardDriver.h"
 #include "manager/KeyboardBatch.h"
 #include "manager/KeyboardManager.h"
-#include "model/KBLayout.h"
-#include "model/Key.h"
-#include "model/KeyLock.h"
-#include "model/Layers.h"
-#include "model/MSR.h"
 #include "sim/KeyboardSimulator.h"
 #include "sim/SimKeyboard.h"
 #include "support/AppSettings.h"
@@ -23,44 +20,6 @@ namespace {
 
 constexpr int LatencyMs = 1;
 constexpr double Bound = 1.2;
-// KB-128: 128 keys, four layers, three tracks, eight key lock positions.
-constexpr int LargestModel = 5;
-constexpr uint16_t MemSize = 65535;
-
-TSimState LargeKeyboard() {
-    TSimState state = TSimState::Default();
-    for (TSimDeviceInfo* info : {&state.ProgramInfo, &state.LoaderInfo}) {
-        info->MemSize = MemSize;
-        info->Model = LargestModel;
-        info->Track3 = true;
-        info->PosCount = 8;
-    }
-    state.LoaderInfo.KeyCount = 128;
-    state.LayoutMemory = QByteArray(MemSize, '\0');
-    state.ProgramMemory.resize(MemSize, '\0');
-    return state;
-}
-
-// Every key a macro of twenty codes with a melody, on every layer; reader and key lock codes.
-void FillLargest(TKBLayout& layout) {
-    const QString melody = QStringLiteral("C1;10;5;E1;10;5;G1;20;7");
-    for (int l = 0; l < layout.Layers()->Count(); ++l) {
-        TLayer& layer = *layout.Layers()->Items(l);
-        for (int k = 0; k < layer.Keys()->Count(); ++k) {
-            TKey& key = *layer.Keys()->Items(k);
-            key.SetKeyType(ktMacros);
-            key.PressCodes()->TypeText(QStringLiteral("ABCDEFGHIJ"));
-            key.ReleaseCodes()->TypeText(QStringLiteral("KLMNOPQRST"));
-            key.Notes()->SetText(melody);
-        }
-        for (int t = 0; t < layer.MSR()->Tracks()->Count(); ++t) {
-            layer.MSR()->Tracks()->Items(t)->Prefix()->TypeText(QStringLiteral("UV"));
-            layer.MSR()->Tracks()->Items(t)->Suffix()->TypeText(QStringLiteral("WX"));
-        }
-        for (int p = 0; p < layer.KeyLock()->Count(); ++p)
-            layer.KeyLock()->Items(p)->Codes()->TypeText(QStringLiteral("YZ"));
-    }
-}
 
 // Seconds to write the layout into that many keyboards at once, with verification and backup.
 double WriteInto(int keyboards, TKeyboardManager& manager, TKBLayout& layout) {
@@ -97,7 +56,7 @@ void BM_WriteLargestLayoutIntoFourKeyboards(benchmark::State& state) {
     manager.SetBackupDir(dir.filePath(QStringLiteral("Backups")));
     TKBLayout& layout = *manager.CreateLayout();
     layout.SetKeyboard(manager.Keyboards().ItemByID(LargestModel));
-    FillLargest(layout);
+    FillLargestImage(layout);
     // Timed sleeps without slack, so that a quiet machine answers in 1 ms, not up to 1.05.
     prctl(PR_SET_TIMERSLACK, 1UL);
 

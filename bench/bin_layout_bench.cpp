@@ -3,6 +3,7 @@
 // codes with a melody.
 #include "CpuClock.h"
 #include "GridKeyboard.h"
+#include "LargestImage.h"
 #include "formats/BinLayout28.h"
 #include "formats/BinLayout30.h"
 #include "model/KBLayout.h"
@@ -34,25 +35,7 @@ struct TLargest {
         keyboard->SetTrack2(true);
         keyboard->SetTrack3(true);
         layout.SetKeyboard(keyboard);
-        const QString melody = QStringLiteral("C1;10;5;E1;10;5;G1;20;7");
-        for (int l = 0; l < layout.Layers()->Count(); ++l) {
-            TLayer& layer = *layout.Layers()->Items(l);
-            const TKeys& keys = *layer.Keys();
-            for (int k = 0; k < keys.Count(); ++k) {
-                TKey& key = *keys.Items(k);
-                key.SetKeyType(ktMacros);
-                // Twenty codes each: ten keys pressed and released in turn.
-                key.PressCodes()->TypeText(QStringLiteral("ABCDEFGHIJ"));
-                key.ReleaseCodes()->TypeText(QStringLiteral("KLMNOPQRST"));
-                key.Notes()->SetText(melody);
-            }
-            for (int t = 0; t < layer.MSR()->Tracks()->Count(); ++t) {
-                layer.MSR()->Tracks()->Items(t)->Prefix()->TypeText(QStringLiteral("UV"));
-                layer.MSR()->Tracks()->Items(t)->Suffix()->TypeText(QStringLiteral("WX"));
-            }
-            for (int p = 0; p < layer.KeyLock()->Count(); ++p)
-                layer.KeyLock()->Items(p)->Codes()->TypeText(QStringLiteral("YZ"));
-        }
+        FillLargestImage(layout);
     }
 };
 
@@ -121,4 +104,3 @@ BENCHMARK(BM_Load28)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLoad30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-

@@ -5,14 +5,11 @@
 // processor time per exchange), and the exchanges against the fewest the protocol's sequence
 // allows, which they must equal; the read-back of the verification and the backup read are
 // counted apart.
+#include "LargeSimKeyboard.h"
+#include "LargestImage.h"
 #include "device/KeyboardDriver.h"
 #include "manager/KeyboardManager.h"
 #include "manager/Progress.h"
-#include "model/KBLayout.h"
-#include "model/Key.h"
-#include "model/KeyLock.h"
-#include "model/Layers.h"
-#include "model/MSR.h"
 #include "sim/KeyboardSimulator.h"
 #include "sim/SimKeyboard.h"
 #include "support/AppSettings.h"
@@ -28,9 +25,6 @@ namespace {
 
 constexpr int LatencyMs = 1;
 constexpr double Bound = 1.1;
-// KB-128: 128 keys, four layers, three tracks, eight key lock positions.
-constexpr int LargestModel = 5;
-constexpr uint16_t MemSize = 65535;
 
 // The simulated keyboard, timing how long it takes to answer: a 1 ms sleep on a busy machine
 // ends late, and that lateness is the machine's, not the program's.
@@ -65,41 +59,6 @@ public:
 private:
     std::shared_ptr<TKeyboardSimulator> simulator_;
 };
-
-TSimState LargeKeyboard() {
-    TSimState state = TSimState::Default();
-    for (TSimDeviceInfo* info : {&state.ProgramInfo, &state.LoaderInfo}) {
-        info->MemSize = MemSize;
-        info->Model = LargestModel;
-        info->Track3 = true;
-        info->PosCount = 8;
-    }
-    state.LoaderInfo.KeyCount = 128;
-    state.LayoutMemory = QByteArray(MemSize, '\0');
-    state.ProgramMemory.resize(MemSize, '\0');
-    return state;
-}
-
-// Every key a macro of twenty codes with a melody, on every layer; reader and key lock codes.
-void FillLargest(TKBLayout& layout) {
-    const QString melody = QStringLiteral("C1;10;5;E1;10;5;G1;20;7");
-    for (int l = 0; l < layout.Layers()->Count(); ++l) {
-        TLayer& layer = *layout.Layers()->Items(l);
-        for (int k = 0; k < layer.Keys()->Count(); ++k) {
-            TKey& key = *layer.Keys()->Items(k);
-            key.SetKeyType(ktMacros);
-            key.PressCodes()->TypeText(QStringLiteral("ABCDEFGHIJ"));
-            key.ReleaseCodes()->TypeText(QStringLiteral("KLMNOPQRST"));
-            key.Notes()->SetText(melody);
-        }
-        for (int t = 0; t < layer.MSR()->Tracks()->Count(); ++t) {
-            layer.MSR()->Tracks()->Items(t)->Prefix()->TypeText(QStringLiteral("UV"));
-            layer.MSR()->Tracks()->Items(t)->Suffix()->TypeText(QStringLiteral("WX"));
-        }
-        for (int p = 0; p < layer.KeyLock()->Count(); ++p)
-            layer.KeyLock()->Items(p)->Codes()->TypeText(QStringLiteral("YZ"));
-    }
-}
 
 int Blocks(qsizetype bytes, int size) {
     return static_cast<int>((bytes + size - 1) / size);
@@ -149,7 +108,7 @@ void BM_WriteAndReadLargestLayout(benchmark::State& state) {
 
     TKBLayout& layout = *manager.CreateLayout();
     layout.SetKeyboard(manager.Keyboards().ItemByID(LargestModel));
-    FillLargest(layout);
+    FillLargestImage(layout);
     // The keyboard already holds the layout, so a backup has one to keep.
     manager.WriteLayout(layout);
     // Timed sleeps without slack, so that a quiet machine answers in 1 ms, not up to 1.05.

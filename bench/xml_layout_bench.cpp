@@ -2,6 +2,7 @@
 // layers, every key a 40-code macro with a melody and a 4 KB picture. The Cyrillic variants
 // add a key text, and give the picture a Russian text and font name.
 #include "CpuClock.h"
+#include "LargeLayout.h"
 #include "formats/XmlLayout.h"
 #include "keyboards/XmlKeyboard.h"
 #include "model/KBLayout.h"
@@ -10,36 +11,11 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QStringList>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
 namespace {
-
-// A bitmap key image of 4 KB as the picture stream holds it: byte count, then the file.
-TPicture Bitmap4K() {
-    QByteArray file(4092, '\0');
-    file[0] = 'B';
-    file[1] = 'M';
-    qToLittleEndian<quint32>(quint32(file.size()), file.data() + 2);
-    for (int i = 54; i < file.size(); ++i)
-        file[i] = static_cast<char>(i * 7);
-    QByteArray data(4, '\0');
-    qToLittleEndian<quint32>(quint32(file.size()), data.data());
-    return TPicture{QStringLiteral("TBitmap"), data + file, true};
-}
-
-// Twenty presses and their releases.
-QString Macro40() {
-    QStringList codes;
-    for (int i = 0; i < 20; ++i) {
-        const QChar letter(u'A' + i);
-        codes << QStringLiteral("+%1").arg(letter) << QStringLiteral("-%1").arg(letter);
-    }
-    return codes.join(u' ');
-}
 
 struct TLargest {
     TKeyboards keyboards;
@@ -51,22 +27,18 @@ struct TLargest {
         TLogFile quiet(QString{});
         TXmlKeyboard(quiet).LoadFromDirectory(QStringLiteral(TASTIX_SOURCE_DATA_DIR "/Keyboards"),
                                               keyboards);
-        layout.SetKeyboard(keyboards.ItemByID(5));
-        const QString macro = Macro40();
-        const TPicture picture = Bitmap4K();
+        layout.SetKeyboard(keyboards.ItemByID(LargestModelID));
+        FillLargestLayout(layout, 1);
+        if (cyrillic)
+            AddCyrillicTexts();
+    }
+
+    void AddCyrillicTexts() {
         TUpdateLock lock(layout);
         for (int l = 0; l < layout.Layers()->Count(); ++l) {
             const TKeys& keys = *layout.Layers()->Items(l)->Keys();
             for (int k = 0; k < keys.Count(); ++k) {
                 TKey& key = *keys.Items(k);
-                key.SetKeyType(ktMacros);
-                key.PressCodes()->SetText(macro);
-                key.Notes()->SetText(QStringLiteral("C1;10;5;E1;10;5;G1;20;5"));
-                key.Picture()->SetPicture(picture);
-                if (!cyrillic) {
-                    key.Picture()->SetText(QStringLiteral("Key %1").arg(k + 1));
-                    continue;
-                }
                 key.SetText(QStringLiteral("Клавиша %1").arg(k + 1));
                 key.Picture()->SetText(QStringLiteral("Итого № %1").arg(k + 1));
                 TFontValue font = key.Picture()->Font();
@@ -172,4 +144,3 @@ void BM_XmlSaveLoadFile(benchmark::State& state) {
 BENCHMARK(BM_XmlSaveLoadFile)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-

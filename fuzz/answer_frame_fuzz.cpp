@@ -13,9 +13,8 @@
 
 namespace {
 
-// Time that moves only when the driver sleeps, so that mode waits end without waiting.
 // Answers every request with the next answer of the input, whatever was asked.
-class TAnsweringDevice : public IKeyboardDevice {
+class TAnsweringDevice : public TFuzzKeyboard {
 public:
     explicit TAnsweringDevice(const QByteArray& answers) : answers_(answers) {}
 
@@ -27,16 +26,6 @@ public:
         pos_ += answer.size();
         return answer;
     }
-
-    void Open() override {}
-    void Close() override {}
-    int GetID() const override { return 1; }
-    QString GetDisplayName() const override { return QStringLiteral("Fuzz keyboard"); }
-    uint8_t GetIndicators() const override { return 0; }
-    QString GetName() const override { return QStringLiteral("fuzz"); }
-    QString GetPath() const override { return {}; }
-    void SetIndicators(uint8_t) override {}
-    void SetPath(const QString&) override {}
 
 private:
     QByteArray answers_;

@@ -46,7 +46,7 @@ void CheckDecode(const QByteArray& frame) {
 }
 
 // Sends nothing anywhere and answers every request with an answer assembled from reports.
-class TReportDevice : public IKeyboardDevice {
+class TReportDevice : public TFuzzKeyboard {
 public:
     TReportDevice(int reportLength, TReports& reports)
         : reportLength_(reportLength), reports_(reports) {}
@@ -64,16 +64,6 @@ public:
         CheckDecode(answer);
         return answer;
     }
-
-    void Open() override {}
-    void Close() override {}
-    int GetID() const override { return 1; }
-    QString GetDisplayName() const override { return QStringLiteral("Fuzz keyboard"); }
-    uint8_t GetIndicators() const override { return 0; }
-    QString GetName() const override { return QStringLiteral("fuzz"); }
-    QString GetPath() const override { return {}; }
-    void SetIndicators(uint8_t) override {}
-    void SetPath(const QString&) override {}
 
 private:
     int reportLength_;

@@ -49,20 +49,13 @@ private:
     TPS2Exchange exchange_{};
 };
 
-class TExchangeDevice : public IKeyboardDevice {
+class TExchangeDevice : public TFuzzKeyboard {
 public:
     explicit TExchangeDevice(TExchanges& exchanges) : exchanges_(exchanges) {}
 
     QByteArray SendFrame(const QByteArray&, int) override { return exchanges_.Next(); }
-    void Open() override {}
-    void Close() override {}
-    int GetID() const override { return 1; }
     QString GetDisplayName() const override { return TPS2Keyboard::BaseName(); }
-    uint8_t GetIndicators() const override { return 0; }
     QString GetName() const override { return TPS2Keyboard::BaseName(); }
-    QString GetPath() const override { return {}; }
-    void SetIndicators(uint8_t) override {}
-    void SetPath(const QString&) override {}
 
 private:
     TExchanges& exchanges_;
