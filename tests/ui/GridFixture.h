@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <memory>
@@ -23,6 +24,16 @@ inline TPicture BitmapPicture(const QImage& image) {
     QByteArray data(4, '\0');
     qToLittleEndian<quint32>(static_cast<quint32>(bmp.size()), data.data());
     return TPicture{QStringLiteral("TBitmap"), data + bmp, false};
+}
+
+// A small picture for screenshots: a yellow bar on blue.
+inline TPicture SampleBitmapPicture() {
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(QColor(30, 90, 160));
+    QPainter painter(&image);
+    painter.fillRect(8, 8, 32, 16, QColor(250, 200, 60));
+    painter.end();
+    return BitmapPicture(image);
 }
 
 // A layout of a cols x rows model whose cells all hold keys but `holes`, with settings and

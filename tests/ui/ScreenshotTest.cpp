@@ -4,7 +4,6 @@
 #include "ui/grid/KeyGrid.h"
 #include "ui/settings/SettingsDialog.h"
 
-#include <QPainter>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -48,12 +47,7 @@ void FillDemo(TGridLayout& fixture) {
             const QColor color = colors[(col + row) % 3];
             picture.SetBackgroundColor(color.red() | color.green() << 8 | color.blue() << 16);
             if (row == 1) {
-                QImage image(48, 32, QImage::Format_RGB32);
-                image.fill(QColor(30, 90, 160));
-                QPainter painter(&image);
-                painter.fillRect(8, 8, 32, 16, QColor(250, 200, 60));
-                painter.end();
-                picture.SetPicture(BitmapPicture(image));
+                picture.SetPicture(SampleBitmapPicture());
             } else {
                 picture.SetText(row == 2 ? QStringLiteral("Sub total") : QStringLiteral("CASH"));
                 picture.SetTextOrientation(row == 2 ? 0 : 1);

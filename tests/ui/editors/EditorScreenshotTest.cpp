@@ -16,8 +16,6 @@
 #include "ui/find/fmuReplace.h"
 #include "ui_CodesDialog.h"
 
-#include <QPainter>
-
 // Pictures of the editing dialogs for people to look at; they check nothing themselves.
 TEST(EditorScreenshotTest, Dialogs) {
     if (qEnvironmentVariableIsEmpty("TASTIX_SCREENSHOT_DIR"))
@@ -34,12 +32,7 @@ TEST(EditorScreenshotTest, Dialogs) {
     key.Notes()->SetText(QStringLiteral("C1;10;5;E1;10;5;G1;20;5"));
     key.SetText(QStringLiteral("Cash drawer"));
     TKeyPicture& picture = *key.Picture();
-    QImage image(48, 32, QImage::Format_RGB32);
-    image.fill(QColor(30, 90, 160));
-    QPainter painter(&image);
-    painter.fillRect(8, 8, 32, 16, QColor(250, 200, 60));
-    painter.end();
-    picture.SetPicture(BitmapPicture(image));
+    picture.SetPicture(SampleBitmapPicture());
     picture.SetText(QStringLiteral("CASH"));
     picture.SetBackgroundColor(0x00C8F0FF);
     layout.SetSelection({3, 2, 3, 2});
