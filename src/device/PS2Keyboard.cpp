@@ -29,9 +29,13 @@ TLogFile& TPS2Keyboard::Log() const {
     return log_ ? *log_ : TLogFile::Instance();
 }
 
-QString TPS2Keyboard::DriverNotInstalledMessage() {
+QString TPS2Keyboard::DriverNotInstalledMessage(const QString& path) {
+    // What helps here: the node the keyboard access provides, or the path it really has.
     return QStringLiteral("Keyboard driver is not installed.\r\n"
-                          "Connect PS/2 keyboard to PC, install driver and reboot.");
+                          "There is no PS/2 keyboard access at %1: install keyboard access "
+                          "from the Device menu, or set the node path (\"PS2DevicePath\") in "
+                          "the settings.")
+        .arg(path);
 }
 
 QString TPS2Keyboard::GetName() const {
@@ -68,7 +72,7 @@ void TPS2Keyboard::Open() {
     // A node that is there but closed to this user is no missing driver.
     if (DeviceAccess::IsPermissionError(error))
         throw ENoPermission(DeviceAccess::SystemErrorMessage(path, error));
-    throw EKeyboardException(DriverNotInstalledMessage());
+    throw EKeyboardException(DriverNotInstalledMessage(path));
 }
 
 void TPS2Keyboard::Close() {

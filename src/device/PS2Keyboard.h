@@ -43,7 +43,8 @@ public:
     static QByteArray AnswerOf(const TPS2Exchange& exchange);
 
     static QString BaseName() { return QStringLiteral("PS/2 keyboard by Morvena"); }
-    static QString DriverNotInstalledMessage();
+    // Opening the node at path failed: the keyboard access is not installed there.
+    static QString DriverNotInstalledMessage(const QString& path);
 
     // The process-wide log unless set; the log must outlive the keyboard.
     void SetLog(TLogFile* log) { log_ = log; }

@@ -65,6 +65,7 @@ public:
         onInfo_(manager_.Driver().GetProgramInfo());
         job_(manager_, layout_);
     }
+    QString Name() const override { return QStringLiteral("working on the keyboard"); }
 
 private:
     TKBLayout& layout_;

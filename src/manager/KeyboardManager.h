@@ -111,8 +111,16 @@ public:
     void SelectDevice(int id);
     // Hands the device to the driver and remembers its name in the "DeviceName" setting.
     void SetDevice(IKeyboardDevicePtr device);
-    // Rebuilds the list; the keyboard selected before stays selected when it is still there.
+    // Rebuilds the list; the keyboard selected before (at the first call: the one the
+    // "DeviceName" setting remembers) stays selected when it is still there, else the first
+    // keyboard present is.
     void UpdateDevices();
+
+    // The file operations' names, which the busy mark shows.
+    static inline const QString ReadMemoryFileName = QStringLiteral("reading layout to file");
+    static inline const QString ReadFirmwareFileName = QStringLiteral("reading program to file");
+    static inline const QString WriteMemoryFileName = QStringLiteral("writing layout from file");
+    static inline const QString WriteFirmwareFileName = QStringLiteral("writing program from file");
 
     // The busy mark keeps file operations and the device report from overlapping.
     // CheckNotBusy fails with "Executing " and the running operation's name.
@@ -126,8 +134,9 @@ public:
     // operation thread and report through the progress tracker, whose stop cancels them.
     void ReadLayout(TKBLayout& layout);
     // Backs up the layout the keyboard holds and verifies what was written, as the settings
-    // say; the keyboard goes back to its program also when the write fails.
-    void WriteLayout(TKBLayout& layout);
+    // say; the keyboard goes back to its program also when the write fails. Returns the size
+    // of the image written.
+    int WriteLayout(TKBLayout& layout);
     void ReadMemoryFile(const QString& fileName);
     void ReadFirmwareFile(const QString& fileName);
     void WriteMemoryFile(const QString& fileName);
@@ -155,6 +164,9 @@ public:
     bool NeedsFirmwareUpdate();
     static bool IsFirmwareOutdated(const TDeviceInfo& programInfo);
     static QString FirmwareUpdateQuestion();
+    // Empty when a keyboard that reports info takes a layout of the model whole; else what
+    // differs: another known device type, or fewer keys (the rest would not be written).
+    QString ModelMismatch(const TKeyboard& model, const TDeviceInfo& info) const;
 
     // Where layouts are kept before they are overwritten; the user's state folder unless set.
     QString BackupDir() const;
@@ -187,6 +199,11 @@ private:
     static TKBLayoutFormat& CheckFormatIndex(int index, const TKBLayoutFormats& formats);
     void CreateFormats();
     void CreatePS2Device();
+    IKeyboardDevicePtr FindByDisplayName(const QString& name) const;
+    // The PS/2 entry is listed also when its control node is missing.
+    bool IsPresent(const IKeyboardDevice& device) const;
+    // The PS/2 entry when no keyboard is present.
+    IKeyboardDevicePtr FirstPresentDevice() const;
     bool HasLayout();
     // Reads the first length bytes of the selected memory in whole blocks.
     QByteArray ReadBlocks(int length, const QString& caption);
@@ -217,6 +234,7 @@ private:
     std::unique_ptr<TKeyboardDevices> devices_;
     IKeyboardDevicePtr currentDevice_;
     IKeyboardDevicePtr ps2Device_;
+    bool devicesListed_ = false;
     // The busy mark and what else two threads read: the worker sets them, the window asks.
     mutable std::mutex stateMutex_;
     QString operationName_;

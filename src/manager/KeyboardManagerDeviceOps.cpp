@@ -71,7 +71,7 @@ void TKeyboardManager::ReadLayout(TKBLayout& layout) {
     }
 }
 
-void TKeyboardManager::WriteLayout(TKBLayout& layout) {
+int TKeyboardManager::WriteLayout(TKBLayout& layout) {
     log_.Debug(QStringLiteral("TKeyboardManager.WriteLayout"));
     {
         std::lock_guard lock(stateMutex_);
@@ -88,6 +88,7 @@ void TKeyboardManager::WriteLayout(TKBLayout& layout) {
             BackupLayout(info.MemSize);
         WriteMemory(image, QStringLiteral("Writing layout"));
         driver_->SetMode(amProgram, dmData);
+        return static_cast<int>(image.size());
     } catch (const std::exception& e) {
         // A keyboard left in its loader types nothing: send it back to its program.
         try {
@@ -157,17 +158,17 @@ void TKeyboardManager::ReadFullMemoryToFile(const QString& fileName, const QStri
 
 void TKeyboardManager::ReadMemoryFile(const QString& fileName) {
     log_.Debug(QStringLiteral("TKeyboardManager.ReadMemoryFile"));
-    ReadFullMemoryToFile(fileName, QStringLiteral("reading layout to file"), dmData);
+    ReadFullMemoryToFile(fileName, ReadMemoryFileName, dmData);
 }
 
 void TKeyboardManager::ReadFirmwareFile(const QString& fileName) {
     log_.Debug(QStringLiteral("TKeyboardManager.ReadFirmwareFile"));
-    ReadFullMemoryToFile(fileName, QStringLiteral("reading program to file"), dmProgram);
+    ReadFullMemoryToFile(fileName, ReadFirmwareFileName, dmProgram);
 }
 
 void TKeyboardManager::WriteFirmwareFile(const QString& fileName) {
     log_.Debug(QStringLiteral("TKeyboardManager.WriteFirmwareFile"));
-    TBusyMark busy(*this, QStringLiteral("writing program from file"));
+    TBusyMark busy(*this, WriteFirmwareFileName);
     if (!QFileInfo::exists(fileName))
         throw EError(QStringLiteral("File %1 not found").arg(fileName));
     SetFileName(fileName);
@@ -178,7 +179,7 @@ void TKeyboardManager::WriteFirmwareFile(const QString& fileName) {
 
 void TKeyboardManager::WriteMemoryFile(const QString& fileName) {
     log_.Debug(QStringLiteral("TKeyboardManager.WriteMemoryFile"));
-    TBusyMark busy(*this, QStringLiteral("writing layout from file"));
+    TBusyMark busy(*this, WriteMemoryFileName);
     {
         std::lock_guard lock(stateMutex_);
         lastBackupFile_.clear();

@@ -1,10 +1,13 @@
 // The device list, the current device, the busy mark and the short direct commands.
 #include "device/KeyboardDriver.h"
 #include "manager/KeyboardManager.h"
+#include "model/Keyboard.h"
 #include "model/Notes.h"
 #include "support/AppSettings.h"
 #include "support/Error.h"
 #include "support/LogFile.h"
+
+#include <QFileInfo>
 
 void TKeyboardManager::CreatePS2Device() {
     ps2Device_ = deviceSource_->CreatePS2Device(*devices_);
@@ -52,10 +55,37 @@ void TKeyboardManager::UpdateDevices() {
         currentDevice_->Close();
     deviceSource_->FillDevices(*devices_);
     ps2Device_ = devices_->Count() > 0 ? devices_->Items(0) : nullptr;
-    // A keyboard that went away leaves the PS/2 keyboard selected, for the driver too: it
-    // would otherwise go on talking to a device no longer listed.
-    IKeyboardDevicePtr device = devices_->FindByName(selected);
-    SetDevice(device ? device : ps2Device_);
+    // The first scan takes the keyboard remembered from the last run; later ones keep the one
+    // selected. One that is not there gives way to the first keyboard present, so that the
+    // driver never goes on talking to a device no longer listed.
+    IKeyboardDevicePtr device =
+        devicesListed_ ? devices_->FindByName(selected) : FindByDisplayName(settings_.DeviceName());
+    devicesListed_ = true;
+    if (!device || !IsPresent(*device))
+        device = FirstPresentDevice();
+    SetDevice(device);
+}
+
+IKeyboardDevicePtr TKeyboardManager::FindByDisplayName(const QString& name) const {
+    for (int i = 0; i < devices_->Count(); ++i) {
+        if (devices_->Items(i)->GetDisplayName() == name)
+            return devices_->Items(i);
+    }
+    return nullptr;
+}
+
+bool TKeyboardManager::IsPresent(const IKeyboardDevice& device) const {
+    // Every other entry is a keyboard the scan found; the PS/2 entry is always listed, and is
+    // only there when its control node is.
+    return &device != ps2Device_.get() || QFileInfo::exists(device.GetPath());
+}
+
+IKeyboardDevicePtr TKeyboardManager::FirstPresentDevice() const {
+    for (int i = 0; i < devices_->Count(); ++i) {
+        if (IsPresent(*devices_->Items(i)))
+            return devices_->Items(i);
+    }
+    return ps2Device_;
 }
 
 void TKeyboardManager::CheckNotBusy() const {
@@ -108,6 +138,27 @@ bool TKeyboardManager::IsFirmwareOutdated(const TDeviceInfo& programInfo) {
 
 QString TKeyboardManager::FirmwareUpdateQuestion() {
     return QStringLiteral("Keyboard firmware need to be updated.\r\nUpdate it now?\r\n\r\n");
+}
+
+QString TKeyboardManager::ModelMismatch(const TKeyboard& model, const TDeviceInfo& info) const {
+    const int keys = model.KeyDefs().Count();
+    // A type no definition describes says nothing about the layout it takes.
+    const bool otherType = info.Model != model.ID() && keyboards_->FindByID(info.Model);
+    const bool fewerKeys = info.KeyCount > 0 && info.KeyCount < keys;
+    if (!otherType && !fewerKeys)
+        return {};
+    // The model's short name: "KB-128" of "KB-128 with reader, 128 keys".
+    QString text = QStringLiteral("The layout is for %1 (type %2, %3 keys); the keyboard reports "
+                                  "type %4")
+                       .arg(model.Name().section(QLatin1Char(' '), 0, 0))
+                       .arg(model.ID())
+                       .arg(keys)
+                       .arg(info.Model);
+    if (info.KeyCount > 0)
+        text += QStringLiteral(" with %1 keys").arg(info.KeyCount);
+    if (fewerKeys)
+        text += QStringLiteral(": keys beyond %1 are not written").arg(info.KeyCount);
+    return text + QLatin1Char('.');
 }
 
 bool TKeyboardManager::NeedsFirmwareUpdate() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
 class TKBLayout;
@@ -12,6 +13,8 @@ public:
     virtual void Cancel() = 0;
     // Runs the job on the calling thread; raises on failure.
     virtual void Execute() = 0;
+    // What the job does, as the busy mark names it ("reading layout to file").
+    virtual QString Name() const = 0;
 };
 
 using IOperationPtr = std::shared_ptr<IOperation>;

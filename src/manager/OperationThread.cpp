@@ -39,36 +39,49 @@ TLogFile& TOperationThread::Log() const {
 }
 
 void TOperationThread::Start(IOperationPtr operation) {
+    auto begun = std::make_shared<std::promise<void>>();
+    std::future<void> started = begun->get_future();
     {
         std::lock_guard lock(mutex_);
+        if (state_ == osRunning)
+            throw EError(QStringLiteral("Executing ") + operationName_);
         state_ = osRunning;
-        operation_ = operation;
-        started_ = false;
+        errorText_.clear();
+        operationName_ = operation->Name();
+        // The job and the worker before this one belong to this run alone.
+        worker_ = std::make_shared<TNotifyThread>(
+            [this, operation = std::move(operation), previous = worker_, begun]() mutable {
+                begun->set_value();
+                // The last run may still be handing over its end (this run may have been
+                // started from its completion): its thread ends before this job begins.
+                if (previous)
+                    previous->Wait();
+                previous.reset();
+                Run(operation);
+            });
+        worker_->Start();
     }
-    // The previous worker has ended its run or is about to.
-    worker_.reset();
-    worker_ = std::make_unique<TNotifyThread>([this] { Run(); });
-    worker_->Start();
-    std::unique_lock lock(mutex_);
-    startedChanged_.wait(lock, [this] { return started_; });
+    started.wait();
 }
 
 void TOperationThread::Wait() {
-    if (worker_ && !worker_->IsCurrent())
-        worker_->Wait();
+    for (;;) {
+        std::shared_ptr<TNotifyThread> worker;
+        {
+            std::lock_guard lock(mutex_);
+            worker = worker_;
+        }
+        if (!worker || worker->IsCurrent())
+            return;
+        worker->Wait();
+        // A completion may have started the next run meanwhile.
+        std::lock_guard lock(mutex_);
+        if (worker_ == worker)
+            return;
+    }
 }
 
-void TOperationThread::Run() {
-    IOperationPtr operation;
-    {
-        std::lock_guard lock(mutex_);
-        operation = operation_;
-        state_ = osRunning;
-        errorText_.clear();
-        started_ = true;
-    }
-    startedChanged_.notify_all();
-
+void TOperationThread::Run(const IOperationPtr& operation) {
     TOperationState end = osSucceeded;
     QString errorText;
     try {
@@ -83,16 +96,18 @@ void TOperationThread::Run() {
         end = osFailed;
         errorText = QString::fromLocal8Bit(e.what());
     }
-    if (end != osSucceeded)
+    // A cancel is the user's wish, not a fault.
+    if (end == osAborted)
+        Log().Write(QStringLiteral("Cancelled"));
+    else if (end == osFailed)
         Log().Error(errorText);
     {
         std::lock_guard lock(mutex_);
         state_ = end;
         errorText_ = errorText;
     }
+    // From here on the next run may begin: this one only reports its end.
     Complete(operation);
-    std::lock_guard lock(mutex_);
-    operation_.reset();
 }
 
 void TOperationThread::Complete(const IOperationPtr& operation) {
@@ -122,6 +137,11 @@ void TOperationThread::Complete(const IOperationPtr& operation) {
 TOperationState TOperationThread::State() const {
     std::lock_guard lock(mutex_);
     return state_;
+}
+
+QString TOperationThread::OperationName() const {
+    std::lock_guard lock(mutex_);
+    return operationName_;
 }
 
 QString TOperationThread::ErrorText() const {

@@ -4,7 +4,6 @@
 #include "manager/Operation.h"
 
 #include <QString>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,7 +14,9 @@ enum TOperationState { osIdle = 0, osRunning = 1, osFailed = 2, osAborted = 3, o
 
 // Runs one device job at a time on a worker thread of its own and reports its end through
 // OnComplete. Every error of a job is caught here: logged, kept as ErrorText, and turned into
-// the state; a cancelled job ends aborted.
+// the state; a cancelled job ends aborted. The next job may be started from the completion of
+// the last one: each run keeps its job and its worker to itself, and a run that has reported
+// its end touches nothing the next one uses.
 class TOperationThread {
 public:
     using TCompleteEvent =
@@ -31,11 +32,11 @@ public:
     TOperationThread(const TOperationThread&) = delete;
     TOperationThread& operator=(const TOperationThread&) = delete;
 
-    // Runs the operation on a new worker and returns once it has begun. Not while a run is in
-    // progress, and not from within OnComplete.
+    // Runs the operation on a new worker and returns once it has begun; also from within
+    // OnComplete. While a run is in progress it fails with "Executing " and that job's name.
     void Start(IOperationPtr operation);
     // Returns once the last run and its completion call have ended. Not on the thread the
-    // delivery hands the completion to.
+    // delivery hands the completion to while a run is in progress.
     void Wait();
 
     TOperationState State() const;
@@ -43,6 +44,8 @@ public:
     bool Failed() const { return State() == osFailed; }
     bool Succeeded() const { return State() == osSucceeded; }
     bool Aborted() const { return State() == osAborted; }
+    // The name of the job running, else of the last one.
+    QString OperationName() const;
     // The message of the error that ended the last run; empty after a success.
     QString ErrorText() const;
 
@@ -53,18 +56,17 @@ public:
     static void Free();
 
 private:
-    void Run();
+    void Run(const IOperationPtr& operation);
     void Complete(const IOperationPtr& operation);
     TLogFile& Log() const;
 
     TLogFile* log_;
     mutable std::mutex mutex_;
-    std::condition_variable startedChanged_;
-    bool started_ = false;
     TOperationState state_ = osIdle;
     QString errorText_;
-    IOperationPtr operation_;
+    QString operationName_;
     TCompleteEvent onComplete_;
     TDelivery delivery_;
-    std::unique_ptr<TNotifyThread> worker_;
+    // The worker of the last run; each worker ends its predecessor before its job begins.
+    std::shared_ptr<TNotifyThread> worker_;
 };

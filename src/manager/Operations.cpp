@@ -2,6 +2,7 @@
 
 #include "manager/KeyboardManager.h"
 #include "manager/Progress.h"
+#include "model/KBLayout.h"
 
 void TManagerOperation::Cancel() {
     manager_.Progress().Stop();
@@ -11,22 +12,53 @@ void TReadLayoutOperation::Execute() {
     manager_.ReadLayout(layout_);
 }
 
+QString TReadLayoutOperation::Name() const {
+    return QStringLiteral("reading layout");
+}
+
+TWriteLayoutOperation::TWriteLayoutOperation(TKeyboardManager& manager, const TKBLayout& layout)
+    : TManagerOperation(manager), layout_(std::make_unique<TKBLayout>()) {
+    layout_->Assign(layout);
+}
+
+TWriteLayoutOperation::~TWriteLayoutOperation() = default;
+
 void TWriteLayoutOperation::Execute() {
-    manager_.WriteLayout(layout_);
+    imageSize_ = manager_.WriteLayout(*layout_);
+}
+
+QString TWriteLayoutOperation::Name() const {
+    return QStringLiteral("writing layout");
 }
 
 void TWriteFirmwareFileOperation::Execute() {
     manager_.WriteFirmwareFile(fileName_);
 }
 
+QString TWriteFirmwareFileOperation::Name() const {
+    return TKeyboardManager::WriteFirmwareFileName;
+}
+
 void TWriteMemoryFileOperation::Execute() {
     manager_.WriteMemoryFile(fileName_);
+}
+
+QString TWriteMemoryFileOperation::Name() const {
+    return TKeyboardManager::WriteMemoryFileName;
 }
 
 void TReadMemoryFileOperation::Execute() {
     manager_.ReadMemoryFile(fileName_);
 }
 
+QString TReadMemoryFileOperation::Name() const {
+    return TKeyboardManager::ReadMemoryFileName;
+}
+
 void TReadFirmwareFileOperation::Execute() {
     manager_.ReadFirmwareFile(fileName_);
+}
+
+QString TReadFirmwareFileOperation::Name() const {
+    return TKeyboardManager::ReadFirmwareFileName;
 }

@@ -3,6 +3,7 @@
 #include "manager/Operation.h"
 
 #include <QString>
+#include <memory>
 
 class TKeyboardManager;
 
@@ -22,20 +23,29 @@ public:
     TReadLayoutOperation(TKeyboardManager& manager, TKBLayout& layout)
         : TManagerOperation(manager), layout_(layout) {}
     void Execute() override;
+    QString Name() const override;
     TKBLayout* GetLayout() const override { return &layout_; }
 
 private:
     TKBLayout& layout_;
 };
 
+// Writes a copy of the layout taken when the job is made: the user may go on editing while
+// the worker builds the image, and the keyboard gets what the layout held at the start.
 class TWriteLayoutOperation : public TManagerOperation {
 public:
-    TWriteLayoutOperation(TKeyboardManager& manager, TKBLayout& layout)
-        : TManagerOperation(manager), layout_(layout) {}
+    TWriteLayoutOperation(TKeyboardManager& manager, const TKBLayout& layout);
+    ~TWriteLayoutOperation() override;
     void Execute() override;
+    QString Name() const override;
+    // The layout as written, with the keyboard's program version and key slots.
+    const TKBLayout& Written() const { return *layout_; }
+    // The size of the image written, once the job has succeeded.
+    int ImageSize() const { return imageSize_; }
 
 private:
-    TKBLayout& layout_;
+    std::unique_ptr<TKBLayout> layout_;
+    int imageSize_ = 0;
 };
 
 // The four file operations: one file name each.
@@ -53,22 +63,26 @@ class TWriteFirmwareFileOperation : public TFileOperation {
 public:
     using TFileOperation::TFileOperation;
     void Execute() override;
+    QString Name() const override;
 };
 
 class TWriteMemoryFileOperation : public TFileOperation {
 public:
     using TFileOperation::TFileOperation;
     void Execute() override;
+    QString Name() const override;
 };
 
 class TReadMemoryFileOperation : public TFileOperation {
 public:
     using TFileOperation::TFileOperation;
     void Execute() override;
+    QString Name() const override;
 };
 
 class TReadFirmwareFileOperation : public TFileOperation {
 public:
     using TFileOperation::TFileOperation;
     void Execute() override;
+    QString Name() const override;
 };

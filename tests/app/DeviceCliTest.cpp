@@ -166,6 +166,28 @@ TEST_F(DeviceCliTest, RefusesInvalidLayoutsAndOldProgramsUnlessForced) {
     EXPECT_NE(KeyboardState().LayoutMemory, QByteArray(32768, '\0'));
 }
 
+TEST_F(DeviceCliTest, RefusesALayoutForAnotherModelUnlessForced) {
+    ASSERT_EQ(OnKeyboard({QStringLiteral("write-layout"), TestLayout()}).code, 0);
+    TSimState kb64 = KeyboardState();
+    kb64.ProgramInfo.Model = 1;
+    kb64.ProgramInfo.KeyCount = 64;
+    TSimStateFile::Save(kb64, Keyboard());
+    const QString kb128 = Path(QStringLiteral("kb128.xml"));
+    ASSERT_EQ(
+        Cli({QStringLiteral("test-layout"), kb128, QStringLiteral("--model"), QStringLiteral("5")})
+            .code,
+        0);
+    TResult r = OnKeyboard({QStringLiteral("write-layout"), kb128});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, QStringLiteral("tastix-cli: The layout is for KB-128 (type 5, 128 keys); the "
+                                    "keyboard reports type 1 with 64 keys: keys beyond 64 are not "
+                                    "written.\n--force writes the layout all the same.\n"));
+    EXPECT_EQ(KeyboardState().LayoutMemory, kb64.LayoutMemory);
+    r = OnKeyboard({QStringLiteral("write-layout"), kb128, QStringLiteral("--force")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_NE(KeyboardState().LayoutMemory, kb64.LayoutMemory);
+}
+
 TEST_F(DeviceCliTest, PlaysAndReportsBadMelodies) {
     EXPECT_EQ(OnKeyboard({QStringLiteral("play"), QStringLiteral("C1;10;5")}).code, 0);
     const TResult r = OnKeyboard({QStringLiteral("play"), QString(85 * 3, QLatin1Char('x'))});

@@ -11,10 +11,6 @@
 
 namespace {
 
-const QString DriverMissing =
-    QStringLiteral("Keyboard driver is not installed.\r\nConnect PS/2 keyboard to PC, install "
-                   "driver and reboot.");
-
 class PS2KeyboardTest : public testing::Test {
 protected:
     std::unique_ptr<TPS2Keyboard> Keyboard(const QString& node) {
@@ -29,11 +25,18 @@ protected:
 };
 
 TEST_F(PS2KeyboardTest, MissingDriverIsNamedAndLeavesTheLockFree) {
-    const auto keyboard = Keyboard(dir_.filePath(QStringLiteral("mvkbddrv")));
+    const QString node = dir_.filePath(QStringLiteral("mvkbddrv"));
+    // What to do on this system, not on the one the keyboards were first made for.
+    const QString DriverMissing =
+        QStringLiteral("Keyboard driver is not installed.\r\nThere is no PS/2 keyboard access at "
+                       "%1: install keyboard access from the Device menu, or set the node path "
+                       "(\"PS2DevicePath\") in the settings.")
+            .arg(node);
+    const auto keyboard = Keyboard(node);
     EXPECT_EQ(ErrorOf<EKeyboardException>([&] { keyboard->Open(); }), DriverMissing);
     EXPECT_FALSE(keyboard->IsOpen());
     // A second program (or a second try once the driver is there) is not locked out.
-    const auto other = Keyboard(dir_.filePath(QStringLiteral("mvkbddrv")));
+    const auto other = Keyboard(node);
     EXPECT_EQ(ErrorOf<EKeyboardException>([&] { other->Open(); }), DriverMissing);
     EXPECT_EQ(ErrorOf<EKeyboardException>([&] { keyboard->SendFrame("\x02\x01\x9E\x9F", 3); }),
               DriverMissing);

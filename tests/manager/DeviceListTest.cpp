@@ -106,3 +106,94 @@ TEST_F(FirmwareCheckTest, AsksOnlyForAValidProgramBelow28) {
             << int(c.major) << '.' << int(c.minor) << (c.blankProgram ? " blank" : "");
     }
 }
+
+TEST_F(DeviceManagerTest, LayoutsForAnotherModelOrMoreKeysThanTheKeyboardHasAreNamed) {
+    const struct {
+        int layoutModel;
+        int reportedType;
+        int reportedKeys;
+        QString mismatch;
+    } cases[] = {
+        {1, 1, 64, {}},
+        {1, 1, 0, {}}, // no key count in the answer
+        {2, 1, 64,
+         QStringLiteral("The layout is for KB-40 (type 2, 40 keys); the keyboard reports type 1 "
+                        "with 64 keys.")},
+        {1, 3, 120, {}}, // a type no definition describes
+        {5, 1, 64,
+         QStringLiteral("The layout is for KB-128 (type 5, 128 keys); the keyboard reports type 1 "
+                        "with 64 keys: keys beyond 64 are not written.")},
+        {5, 3, 120,
+         QStringLiteral("The layout is for KB-128 (type 5, 128 keys); the keyboard reports type 3 "
+                        "with 120 keys: keys beyond 120 are not written.")},
+    };
+    for (const auto& c : cases) {
+        TDeviceInfo info;
+        info.Model = static_cast<uint8_t>(c.reportedType);
+        info.KeyCount = c.reportedKeys;
+        EXPECT_EQ(manager->ModelMismatch(*manager->Keyboards().ItemByID(c.layoutModel), info),
+                  c.mismatch)
+            << c.layoutModel << " on " << c.reportedType;
+    }
+}
+
+namespace {
+
+// The PS/2 entry of a computer whose keyboard access node is there.
+class TPS2AtNode : public TAbsentPS2Device {
+public:
+    TPS2AtNode(int id, QString node) : TAbsentPS2Device(id), node_(std::move(node)) {}
+    QString GetPath() const override { return node_; }
+
+private:
+    QString node_;
+};
+
+class TPS2NodeSource : public TTestDeviceSource {
+public:
+    TPS2NodeSource(std::shared_ptr<TKeyboardSimulator> simulator, QString node)
+        : TTestDeviceSource(std::move(simulator)), node_(std::move(node)) {}
+    IKeyboardDevicePtr CreatePS2Device(TKeyboardDevices& devices) override {
+        return std::make_shared<TPS2AtNode>(devices.NextID(), node_);
+    }
+
+private:
+    QString node_;
+};
+
+} // namespace
+
+TEST_F(DeviceManagerTest, TheFirstScanSelectsTheRememberedKeyboardElseTheFirstOnePresent) {
+    const QString node = dir.filePath(QStringLiteral("mvkbddrv"));
+    const struct {
+        QString remembered;
+        bool nodeThere;
+        int selected;
+    } cases[] = {
+        {QStringLiteral("Virtual keyboard"), false, 2},
+        {QStringLiteral("PS/2 keyboard by Morvena"), true, 1},
+        // The PS/2 entry without its node is no keyboard to choose.
+        {QStringLiteral("PS/2 keyboard by Morvena"), false, 2},
+        {QStringLiteral("A keyboard unplugged since"), true, 1},
+        {QStringLiteral("A keyboard unplugged since"), false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remembered.toStdString() + (c.nodeThere ? " with node" : ""));
+        QFile::remove(node);
+        if (c.nodeThere) {
+            QFile file(node);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        settings.SetDeviceName(c.remembered);
+        TKeyboardManager m(ShippedDataDir(), settings, log,
+                           std::make_shared<TPS2NodeSource>(simulator, node), &progress);
+        m.LoadData();
+        m.UpdateDevices();
+        EXPECT_EQ(m.CurrentDeviceID(), c.selected);
+        EXPECT_EQ(m.Driver().GetDevice(), m.CurrentDevice());
+        // Later scans keep what is selected now.
+        m.SelectDevice(1);
+        m.UpdateDevices();
+        EXPECT_EQ(m.CurrentDeviceID(), c.nodeThere ? 1 : 2);
+    }
+}

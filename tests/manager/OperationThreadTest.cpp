@@ -16,6 +16,7 @@ public:
     explicit TScriptedOperation(std::function<void()> body) : body_(std::move(body)) {}
     void Cancel() override {}
     void Execute() override { body_(); }
+    QString Name() const override { return QStringLiteral("scripted job"); }
 
 private:
     std::function<void()> body_;
@@ -180,4 +181,64 @@ TEST_F(OperationThreadTest, FileOperationsRunThroughTheManager) {
     runner.Wait();
     EXPECT_TRUE(runner.Succeeded()) << runner.ErrorText().toStdString();
     EXPECT_EQ(simulator->DataMode(), sdProgram);
+}
+
+// The window starts the next job from the end of the last one (firmware check, then the
+// write); here the keyboard answers late, as one on a real bus does, and each next job starts
+// either from within the completion call or right after it, where the worker is still
+// winding down.
+TEST_F(OperationThreadTest, JobsStartedFromTheLastOnesEndRunOneAfterAnother) {
+    settings.SetBackupBeforeWrite(false);
+    settings.SetVerifyAfterWrite(false);
+    TKBLayout& layout = TestLayout();
+    Device().tap = [](int, const QByteArray&) {
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    };
+    TCallQueue queue;
+    runner.SetDelivery([&queue](std::function<void()> call) { queue.Post(std::move(call)); });
+    std::atomic<int> checks{0};
+    const auto check = [&] {
+        return std::make_shared<TScriptedOperation>([&] {
+            manager->NeedsFirmwareUpdate();
+            ++checks;
+        });
+    };
+    const auto write = [&] {
+        return std::make_shared<TWriteLayoutOperation>(*manager, layout);
+    };
+    constexpr int Rounds = 200;
+    int ended = 0;
+    runner.SetOnComplete([&](TOperationThread& sender, const IOperationPtr&) {
+        ++ended;
+        EXPECT_TRUE(sender.Succeeded()) << sender.ErrorText().toStdString();
+        if (ended < 2 * Rounds && ended % 4 == 1)
+            sender.Start(write());
+    });
+    runner.Start(check());
+    while (ended < 2 * Rounds) {
+        queue.RunOne();
+        if (ended < 2 * Rounds && ended % 4 != 1)
+            runner.Start(ended % 2 == 0 ? check() : write());
+    }
+    runner.Wait();
+    EXPECT_EQ(checks, Rounds);
+    EXPECT_EQ(LayoutMemory().left(ImageOf(layout).size()), ImageOf(layout));
+}
+
+TEST_F(OperationThreadTest, ASecondJobIsRefusedWhileOneRunsAndNothingWaitsForIt) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    runner.Start(std::make_shared<TScriptedOperation>([&] { released.wait(); }));
+    bool ran = false;
+    try {
+        runner.Start(std::make_shared<TScriptedOperation>([&] { ran = true; }));
+        ADD_FAILURE() << "a second job started";
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Executing scripted job"));
+    }
+    EXPECT_TRUE(runner.Running());
+    release.set_value();
+    runner.Wait();
+    EXPECT_TRUE(runner.Succeeded());
+    EXPECT_FALSE(ran);
 }

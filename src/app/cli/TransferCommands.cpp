@@ -75,8 +75,9 @@ protected:
     void AddCommandOptions(QCommandLineParser& parser) const override {
         parser.setApplicationDescription(
             QStringLiteral("Writes a layout file into the keyboard, in the image its program "
-                           "reads. The layout\nis checked first, and a keyboard program older "
-                           "than 2.8 should be updated\nfirst: both refuse the write unless "
+                           "reads. The layout\nis checked first, a keyboard program older "
+                           "than 2.8 should be updated\nfirst, and a keyboard of another model or "
+                           "with fewer keys takes only part\nof it: each refuses the write unless "
                            "--force. The layout the keyboard held is\nkept in the backups "
                            "folder (~/.local/state/tastix/Backups), and what was\nwritten is "
                            "read back and compared.") +
@@ -84,8 +85,8 @@ protected:
         parser.addPositionalArgument(QStringLiteral("in"), QStringLiteral("Layout to write."));
         parser.addOption(FormatOption(QStringLiteral("from"), QStringLiteral("the file read")));
         parser.addOption({QStringLiteral("force"),
-                          QStringLiteral("Write a layout with errors, or to an old keyboard "
-                                         "program.")});
+                          QStringLiteral("Write a layout with errors, to an old keyboard "
+                                         "program, or to another keyboard model.")});
         parser.addOption(NoVerifyOption());
         parser.addOption(NoBackupOption());
     }
@@ -98,6 +99,13 @@ protected:
             throw EError(TKeyboardManager::FirmwareUpdateQuestion() +
                          QStringLiteral("\"tastix-cli write-firmware\" updates it; --force "
                                         "writes the layout all the same."));
+        if (!force) {
+            const QString mismatch = device.Manager().ModelMismatch(
+                layout.Keyboard(), device.Manager().Driver().GetDeviceInfo());
+            if (!mismatch.isEmpty())
+                throw EError(mismatch +
+                             QStringLiteral("\n--force writes the layout all the same."));
+        }
         ApplySafetyOptions(device, parser);
         const int code =
             device.Run(std::make_shared<TWriteLayoutOperation>(device.Manager(), layout));

@@ -8,6 +8,8 @@
 #include "ui/editors/fmuNotes.h"
 #include "ui/editors/fmuPicture.h"
 #include "ui/editors/fmuStdKey.h"
+#include "ui_KeyDialog.h"
+#include "ui_NotesDialog.h"
 
 TEditorDialogs::TEditorDialogs(TKeyboardManager& manager, const TEditorServices& services,
                                QWidget* parent)
@@ -17,6 +19,11 @@ TEditorDialogs::TEditorDialogs(TKeyboardManager& manager, const TEditorServices&
       keyDialog_(new TfmKeyDlg(*codes_, *notes_, services, parent)),
       picture_(new TfmPicture(services, parent)),
       keyboard_(new TfmKeyboard(manager.Keyboards(), services, parent)) {}
+
+void TEditorDialogs::SetJobRunning(bool running) {
+    keyDialog_->Form().playButton->setEnabled(!running);
+    notes_->Form().testButton->setEnabled(!running);
+}
 
 void TEditorDialogs::SetLayout(TKBLayout* layout) {
     keyDialog_->SetLayout(layout);

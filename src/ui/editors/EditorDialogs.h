@@ -29,6 +29,8 @@ public:
 
     // The key and picture dialogs follow the active document's layout (or none).
     void SetLayout(TKBLayout* layout);
+    // While a device job runs the buttons that play on the keyboard are off.
+    void SetJobRunning(bool running);
 
 private:
     TfmStdKey* stdKey_;

@@ -9,12 +9,22 @@ void TFirmwareCheckOperation::Cancel() {
 }
 
 void TFirmwareCheckOperation::Execute() {
-    needsUpdate_ = manager_.NeedsFirmwareUpdate();
+    IKeyboardDriver& driver = manager_.Driver();
+    TKeyboardMode mode;
+    driver.TrySetProgramMode(mode);
+    programValid_ = mode.ProgramValid;
+    info_ = programValid_ ? driver.GetProgramInfo() : driver.GetDeviceInfo();
+    // A keyboard without a valid program has nothing to update: writing a layout is allowed.
+    needsUpdate_ = programValid_ && TKeyboardManager::IsFirmwareOutdated(info_);
     if (!needsUpdate_)
         return;
     // The update needs a program for this model; an unknown model fails here, plainly.
-    const TDeviceInfo info = manager_.Driver().GetDeviceInfo();
-    modelName_ = manager_.Keyboards().ItemByID(info.Model)->Name();
+    modelName_ = manager_.Keyboards().ItemByID(driver.GetDeviceInfo().Model)->Name();
+}
+
+QString TFirmwareCheckOperation::ProgramText() const {
+    return programValid_ ? QStringLiteral("program ") + info_.VersionText
+                         : QStringLiteral("no valid program");
 }
 
 void TSetModeOperation::Cancel() {

@@ -10,20 +10,27 @@ class TKeyboardManager;
 // Device calls the main window makes besides the manager's operations. They run on the
 // operation thread like those, so the window never waits for a keyboard.
 
-// Before a layout is written: does the keyboard run a program older than 2.8? If so, which
-// model it is (from its device information), for the firmware update offered then.
+// Before a layout or a program is written: what the keyboard runs. Does it run a program
+// older than 2.8? If so, which model it is, for the firmware update offered then.
 class TFirmwareCheckOperation : public IOperation {
 public:
     explicit TFirmwareCheckOperation(TKeyboardManager& manager) : manager_(manager) {}
     void Cancel() override;
     void Execute() override;
+    QString Name() const override { return QStringLiteral("checking keyboard firmware"); }
 
     bool NeedsUpdate() const { return needsUpdate_; }
     QString ModelName() const { return modelName_; }
+    // The program's device information; the loader's when there is no valid program.
+    const TDeviceInfo& Info() const { return info_; }
+    // "program 3.0", or that there is none.
+    QString ProgramText() const;
 
 private:
     TKeyboardManager& manager_;
     bool needsUpdate_ = false;
+    bool programValid_ = false;
+    TDeviceInfo info_;
     QString modelName_;
 };
 
@@ -33,6 +40,7 @@ public:
     TSetModeOperation(TKeyboardManager& manager, TAppMode mode) : manager_(manager), mode_(mode) {}
     void Cancel() override;
     void Execute() override;
+    QString Name() const override { return QStringLiteral("switching keyboard mode"); }
 
 private:
     TKeyboardManager& manager_;

@@ -13,6 +13,7 @@ public:
         : manager_(manager), notesText_(std::move(notesText)) {}
     void Cancel() override {}
     void Execute() override;
+    QString Name() const override { return QStringLiteral("playing melody"); }
 
 private:
     TKeyboardManager& manager_;

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -158,13 +159,24 @@ private:
     void RunOperation(const IOperationPtr& operation, std::function<void()> succeeded = {},
                       std::function<void()> ended = {});
     void OperationCompleted();
+    // What a finished job did, in the status bar and the message window.
+    void ReportResult(const QString& text);
+    // The device list's line of the current keyboard ("2. Virtual keyboard").
+    QString CurrentDeviceText() const;
+    // Where a file dialog starts: the last folder, with the name proposed (none: the folder).
+    QString DialogPath(const QString& name) const;
+    // A file name for something of the current keyboard: "Virtual keyboard layout.bin".
+    QString DeviceFileName(const QString& what) const;
+    // Since the running job started.
+    std::chrono::milliseconds JobTime() const;
     void WriteLayout();
     void ReadLayout();
     void ReadLayoutToFile();
     void WriteLayoutFromFile();
     void ReadFirmware();
     void UpdateFirmwareFromFile();
-    void UpdateFirmware(const QString& filter, const QString& startDir, const QString& modelName);
+    // Asks for the program file, then whether to replace the keyboard's program with it.
+    void UpdateFirmware(const QString& filter, const QString& startPath, const QString& modelName);
     void SetKeyboardMode(TAppMode mode);
     void CancelJobForClose();
     // Stops a running job and waits for it to end, dropping its completion.
@@ -201,5 +213,6 @@ private:
     std::function<void()> onSucceeded_;
     std::function<void()> onEnded_;
     bool jobRunning_ = false;
+    std::chrono::steady_clock::time_point jobStarted_;
     bool closeAfterJob_ = false;
 };

@@ -133,4 +133,5 @@ void TfmMain::RefreshCommands() {
     mdi_->setEnabled(!state.Running);
     if (deviceList_)
         deviceList_->setEnabled(!state.Running && deviceList_->count() >= 2);
+    editors_->SetJobRunning(state.Running);
 }

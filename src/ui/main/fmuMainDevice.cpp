@@ -6,6 +6,7 @@
 #include "manager/Progress.h"
 #include "model/KBLayout.h"
 #include "support/AppSettings.h"
+#include "support/Error.h"
 #include "ui/common/FileFilters.h"
 #include "ui/common/Prompt.h"
 #include "ui/device/ProgressWindow.h"
@@ -16,6 +17,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLocale>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace {
@@ -32,6 +35,15 @@ const QString UpdateProgramFilter =
 // Messages keep the Windows line breaks they were written with.
 QString Display(QString text) {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed();
+}
+
+// "Layout written to 2. Virtual keyboard and verified, 38,968 bytes in 1.3 s"
+QString WrittenText(const QString& device, bool verified, int bytes,
+                    std::chrono::milliseconds time) {
+    const QLocale english(QLocale::English);
+    return QStringLiteral("Layout written to %1%2, %3 bytes in %4 s")
+        .arg(device, verified ? QStringLiteral(" and verified") : QString(),
+             english.toString(bytes), english.toString(time.count() / 1000.0, 'f', 1));
 }
 
 } // namespace
@@ -61,37 +73,44 @@ bool TfmMain::JobRunning() const {
 
 void TfmMain::RunOperation(const IOperationPtr& operation, std::function<void()> succeeded,
                            std::function<void()> ended) {
-    onSucceeded_ = std::move(succeeded);
-    onEnded_ = std::move(ended);
-    manager_.Progress().Reset();
-    thread_->SetOnComplete(
-        [this](TOperationThread&, const IOperationPtr&) { OperationCompleted(); });
-    jobRunning_ = true;
     try {
+        // One job at a time, also while the end of the last one is still on its way here.
+        if (jobRunning_)
+            throw EError(QStringLiteral("Executing ") + thread_->OperationName());
+        manager_.Progress().Reset();
+        thread_->SetOnComplete(
+            [this](TOperationThread&, const IOperationPtr&) { OperationCompleted(); });
         thread_->Start(operation);
     } catch (...) {
-        jobRunning_ = false;
-        if (onEnded_)
-            std::exchange(onEnded_, {})();
+        if (ended)
+            ended();
         throw;
     }
+    onSucceeded_ = std::move(succeeded);
+    onEnded_ = std::move(ended);
+    jobRunning_ = true;
+    jobStarted_ = std::chrono::steady_clock::now();
     progress_->JobStarted();
     RefreshCommands();
 }
 
 void TfmMain::OperationCompleted() {
     // The worker waits for this call: everything else happens once it has returned.
-    const bool failed = thread_->Failed();
-    const bool succeeded = thread_->Succeeded();
+    const TOperationState end = thread_->State();
     const QString errorText = thread_->ErrorText();
-    QTimer::singleShot(0, this, [this, failed, succeeded, errorText] {
+    QTimer::singleShot(0, this, [this, end, errorText] {
         progress_->JobEnded();
         jobRunning_ = false;
         const auto onSucceeded = std::exchange(onSucceeded_, {});
         const auto onEnded = std::exchange(onEnded_, {});
-        if (failed)
+        if (end == osFailed) {
+            statusBar()->showMessage(Display(errorText).section(QLatin1Char('\n'), 0, 0));
             prompt_.ShowError(this, Display(errorText));
-        if (succeeded && onSucceeded)
+        }
+        // A cancel is what the user asked for: said, not shown as an error.
+        if (end == osAborted)
+            statusBar()->showMessage(QStringLiteral("Cancelled"));
+        if (end == osSucceeded && onSucceeded)
             Run(onSucceeded);
         if (onEnded)
             onEnded();
@@ -99,6 +118,26 @@ void TfmMain::OperationCompleted() {
         if (closeAfterJob_ && !jobRunning_)
             close();
     });
+}
+
+void TfmMain::ReportResult(const QString& text) {
+    statusBar()->showMessage(text);
+    log_.Write(text);
+}
+
+QString TfmMain::CurrentDeviceText() const {
+    return deviceList_->currentText();
+}
+
+QString TfmMain::DialogPath(const QString& name) const {
+    const QDir dir(manager_.LastDir().isEmpty() ? QDir::homePath() : manager_.LastDir());
+    return name.isEmpty() ? dir.absolutePath() + QLatin1Char('/') : dir.filePath(name);
+}
+
+QString TfmMain::DeviceFileName(const QString& what) const {
+    const IKeyboardDevicePtr device = manager_.CurrentDevice();
+    QString name = device ? device->GetDisplayName() + QLatin1Char(' ') + what : what;
+    return name.replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
 void TfmMain::WriteLayout() {
@@ -111,36 +150,60 @@ void TfmMain::WriteLayout() {
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
                     QMessageBox::No) != QMessageBox::Yes)
         return;
+    // The keyboard gets what the document holds now, whatever is edited while the jobs run.
+    auto write = std::make_shared<TWriteLayoutOperation>(manager_, doc.Layout());
     auto check = std::make_shared<TFirmwareCheckOperation>(manager_);
-    const int layoutID = doc.Layout().ID();
-    RunOperation(check, [this, check, layoutID] {
+    RunOperation(check, [this, check, write, layoutID = doc.Layout().ID(),
+                         device = CurrentDeviceText()] {
         if (check->NeedsUpdate()) {
             if (prompt_.Ask(this, TPromptKind::Warning, QStringLiteral("Attention"),
                             Display(TKeyboardManager::FirmwareUpdateQuestion()),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
                             QMessageBox::No) == QMessageBox::Yes)
                 UpdateFirmware(UpdateProgramFilter,
-                               QDir(manager_.DataDir()).filePath(QStringLiteral("Programs")),
+                               QDir(manager_.DataDir()).filePath(QStringLiteral("Programs")) +
+                                   QLatin1Char('/'),
                                check->ModelName());
             return;
         }
-        for (TfmDoc* doc : Documents()) {
-            if (doc->Layout().ID() == layoutID)
-                RunOperation(std::make_shared<TWriteLayoutOperation>(manager_, doc->Layout()));
-        }
+        const QString mismatch = manager_.ModelMismatch(write->Written().Keyboard(), check->Info());
+        if (!mismatch.isEmpty() &&
+            prompt_.Ask(this, TPromptKind::Warning, QStringLiteral("Attention"),
+                        mismatch + QStringLiteral(" Write anyway?"),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                        QMessageBox::No) != QMessageBox::Yes)
+            return;
+        const bool verify = settings_.VerifyAfterWrite();
+        RunOperation(write, [this, write, layoutID, device, verify] {
+            // What the keyboard told about itself, as a read would give it.
+            for (TfmDoc* doc : Documents()) {
+                if (doc->Layout().ID() == layoutID) {
+                    doc->Layout().SetKeyCount(write->Written().KeyCount());
+                    doc->Layout().SetProgramVersion(write->Written().ProgramVersion());
+                }
+            }
+            ReportResult(WrittenText(device, verify, write->ImageSize(), JobTime()));
+        });
     });
+}
+
+std::chrono::milliseconds TfmMain::JobTime() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 jobStarted_);
 }
 
 void TfmMain::ReadLayout() {
     TKBLayout* read = manager_.CreateLayout();
     RunOperation(
         std::make_shared<TReadLayoutOperation>(manager_, *read),
-        [this, read] {
+        [this, read, device = CurrentDeviceText()] {
             auto doc = std::make_unique<TfmDoc>(
                 manager_, settings_, prompt_, [this](const auto& command) { return Run(command); },
                 static_cast<int>(Documents().size()) + 1);
             doc->Layout().Assign(*read);
-            AddDocument(std::move(doc));
+            TfmDoc* added = AddDocument(std::move(doc));
+            ReportResult(
+                QStringLiteral("Layout read from %1 into %2").arg(device, added->windowTitle()));
         },
         [read] { delete read; });
 }
@@ -148,46 +211,77 @@ void TfmMain::ReadLayout() {
 void TfmMain::ReadLayoutToFile() {
     const auto choice = prompt_.SaveFile(this, QStringLiteral("Read layout to file"),
                                          FileFilters::NameFilters(LayoutImageFilter), 1,
-                                         QDir(manager_.LastDir()).filePath(manager_.FileName()));
-    if (choice)
-        RunOperation(std::make_shared<TReadMemoryFileOperation>(
-            manager_, FileFilters::WithExtension(choice->FileName, QStringLiteral("bin"))));
+                                         DialogPath(DeviceFileName(QStringLiteral("layout.bin"))));
+    if (!choice)
+        return;
+    const QString file = FileFilters::WithExtension(choice->FileName, QStringLiteral("bin"));
+    RunOperation(std::make_shared<TReadMemoryFileOperation>(manager_, file), [this, file] {
+        ReportResult(QStringLiteral("Memory read into ") + QDir::toNativeSeparators(file));
+    });
 }
 
 void TfmMain::WriteLayoutFromFile() {
-    const auto choice = prompt_.OpenFile(this, QStringLiteral("Write layout from file"),
-                                         FileFilters::NameFilters(AnyLayoutImageFilter), 1,
-                                         QDir(manager_.LastDir()).filePath(manager_.FileName()));
-    if (choice)
-        RunOperation(std::make_shared<TWriteMemoryFileOperation>(manager_, choice->FileName));
+    const auto choice =
+        prompt_.OpenFile(this, QStringLiteral("Write layout from file"),
+                         FileFilters::NameFilters(AnyLayoutImageFilter), 1, DialogPath({}));
+    if (!choice)
+        return;
+    const QString file = choice->FileName;
+    RunOperation(std::make_shared<TWriteMemoryFileOperation>(manager_, file),
+                 [this, file, device = CurrentDeviceText()] {
+                     ReportResult(QStringLiteral("Memory written to %1 from %2")
+                                      .arg(device, QDir::toNativeSeparators(file)));
+                 });
 }
 
 void TfmMain::ReadFirmware() {
-    const auto choice = prompt_.SaveFile(this, QStringLiteral("Read keyboard firmware"),
-                                         FileFilters::NameFilters(ProgramFilter), 1,
-                                         QDir(manager_.LastDir()).filePath(manager_.FileName()));
-    if (choice)
-        RunOperation(std::make_shared<TReadFirmwareFileOperation>(
-            manager_, FileFilters::WithExtension(choice->FileName, QStringLiteral("prg"))));
+    const auto choice = prompt_.SaveFile(
+        this, QStringLiteral("Read keyboard firmware"), FileFilters::NameFilters(ProgramFilter), 1,
+        DialogPath(DeviceFileName(QStringLiteral("firmware.prg"))));
+    if (!choice)
+        return;
+    const QString file = FileFilters::WithExtension(choice->FileName, QStringLiteral("prg"));
+    RunOperation(std::make_shared<TReadFirmwareFileOperation>(manager_, file), [this, file] {
+        ReportResult(QStringLiteral("Firmware read into ") + QDir::toNativeSeparators(file));
+    });
 }
 
-void TfmMain::UpdateFirmware(const QString& filter, const QString& startDir,
+void TfmMain::UpdateFirmware(const QString& filter, const QString& startPath,
                              const QString& modelName) {
     const QString title = modelName.isEmpty()
                               ? QStringLiteral("Update keyboard firmware")
                               : QStringLiteral("Update keyboard firmware: %1").arg(modelName);
-    const auto choice = prompt_.OpenFile(this, title, FileFilters::NameFilters(filter), 1,
-                                         QDir(startDir).absolutePath() + QLatin1Char('/'));
-    if (choice)
-        RunOperation(std::make_shared<TWriteFirmwareFileOperation>(manager_, choice->FileName));
+    const auto choice =
+        prompt_.OpenFile(this, title, FileFilters::NameFilters(filter), 1, startPath);
+    if (!choice)
+        return;
+    // A new program replaces the one the keyboard runs: asked with what is replaced by what.
+    const QString file = choice->FileName;
+    auto check = std::make_shared<TFirmwareCheckOperation>(manager_);
+    RunOperation(check, [this, check, file, device = CurrentDeviceText()] {
+        if (prompt_.Ask(this, TPromptKind::Warning, QStringLiteral("Attention"),
+                        QStringLiteral("Update the firmware of %1 (%2) from %3?")
+                            .arg(device, check->ProgramText(), QDir::toNativeSeparators(file)),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                        QMessageBox::No) != QMessageBox::Yes)
+            return;
+        RunOperation(std::make_shared<TWriteFirmwareFileOperation>(manager_, file),
+                     [this, file, device] {
+                         ReportResult(QStringLiteral("Firmware of %1 updated from %2")
+                                          .arg(device, QDir::toNativeSeparators(file)));
+                     });
+    });
 }
 
 void TfmMain::UpdateFirmwareFromFile() {
-    UpdateFirmware(AnyProgramFilter, manager_.LastDir(), {});
+    UpdateFirmware(AnyProgramFilter, DialogPath({}), {});
 }
 
 void TfmMain::SetKeyboardMode(TAppMode mode) {
-    RunOperation(std::make_shared<TSetModeOperation>(manager_, mode));
+    RunOperation(std::make_shared<TSetModeOperation>(manager_, mode), [this, mode] {
+        ReportResult(mode == amLoader ? QStringLiteral("Keyboard switched to the loader")
+                                      : QStringLiteral("Keyboard switched to its program"));
+    });
 }
 
 void TfmMain::CancelJobForClose() {

@@ -3,9 +3,16 @@
 #include "Screenshots.h"
 #include "app/gui/SimulatorDeviceSource.h"
 #include "ui/device/ProgressWindow.h"
+#include "ui/editors/EditorDialogs.h"
+#include "ui/editors/fmuKey.h"
+#include "ui/editors/fmuNotes.h"
+#include "ui_KeyDialog.h"
+#include "ui_NotesDialog.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTest>
 #include <atomic>
 #include <thread>
@@ -61,6 +68,20 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
     }
+
+    // The worker stops at its next exchange with the keyboard until `release` is set.
+    void HoldNextExchange() {
+        held = false;
+        release = false;
+        source->device->tap = [this](int, const QByteArray&) {
+            if (held.exchange(true))
+                return;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+    }
+
+    QString Status() const { return main->statusBar()->currentMessage(); }
 
     void WaitForJob() const {
         ASSERT_TRUE(QTest::qWaitFor([this] { return !main->JobRunning(); }, 60000));
@@ -167,9 +188,18 @@ TEST_F(MainDeviceTest, WriteAndReadALayoutWithTheProgressWindowThenACancelLeaves
     EXPECT_TRUE(prompt.Questions().isEmpty())
         << prompt.Texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(MemoryBlank());
+    // What happened, in the status bar and the message window.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Layout written to 2\\. Virtual keyboard and "
+                                                  "verified, \\d{1,3}(,\\d{3})* bytes in "
+                                                  "\\d+\\.\\d s$"))
+                    .match(Status())
+                    .hasMatch())
+        << Status().toStdString();
+    EXPECT_TRUE(MessageLines().contains(Status()));
 
     Trigger(TCommand::ReadLayout);
     WaitForJob();
+    EXPECT_EQ(Status(), QStringLiteral("Layout read from 2. Virtual keyboard into Layout 2"));
     ASSERT_EQ(main->Documents().size(), 2);
     EXPECT_NE(Doc(), written);
     EXPECT_EQ(Doc()->windowTitle(), QStringLiteral("Layout 2"));
@@ -185,6 +215,11 @@ TEST_F(MainDeviceTest, WriteAndReadALayoutWithTheProgressWindowThenACancelLeaves
     release = true;
     WaitForJob();
     EXPECT_EQ(prompt.Texts(), QStringList{StopQuestion});
+    // A cancel is said, as what the user asked for, and is no error.
+    EXPECT_EQ(Status(), QStringLiteral("Cancelled"));
+    EXPECT_TRUE(MessageLines().contains(QStringLiteral("Cancelled")));
+    for (const QString& line : MessageLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("ERROR"))) << line.toStdString();
 
     Trigger(TCommand::ReadLayout);
     WaitForJob();
@@ -223,7 +258,12 @@ TEST_F(MainDeviceTest, MemoryFilesGoThroughTheirDialogs) {
     WaitForJob();
     EXPECT_EQ(prompt.Questions().first().Filters,
               QStringList{QStringLiteral("Tastix layouts (*.bin)")});
+    // A name for what is read, never the folder's.
+    EXPECT_TRUE(prompt.Questions().first().FileName.endsWith(
+        QStringLiteral("/Virtual keyboard layout.bin")))
+        << prompt.Questions().first().FileName.toStdString();
     QFile dump(FilePath(QStringLiteral("dump.bin")));
+    EXPECT_EQ(Status(), QStringLiteral("Memory read into ") + dump.fileName());
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     EXPECT_EQ(dump.readAll(), memory);
 
@@ -234,7 +274,10 @@ TEST_F(MainDeviceTest, MemoryFilesGoThroughTheirDialogs) {
     Trigger(TCommand::WriteLayoutFromFile);
     WaitForJob();
     EXPECT_EQ(prompt.Questions().last().Filters.size(), 2);
+    EXPECT_TRUE(prompt.Questions().last().FileName.endsWith(QLatin1Char('/')));
     EXPECT_EQ(LayoutMemory(), memory);
+    EXPECT_EQ(Status(),
+              QStringLiteral("Memory written to 2. Virtual keyboard from ") + dump.fileName());
 }
 
 TEST_F(MainDeviceTest, LoaderAndWorkModeSwitchTheKeyboard) {
@@ -242,10 +285,112 @@ TEST_F(MainDeviceTest, LoaderAndWorkModeSwitchTheKeyboard) {
     Trigger(TCommand::LoaderMode);
     WaitForJob();
     EXPECT_EQ(simulator->AppMode(), smLoader);
+    EXPECT_EQ(Status(), QStringLiteral("Keyboard switched to the loader"));
     Trigger(TCommand::WorkMode);
     WaitForJob();
     EXPECT_EQ(simulator->AppMode(), smProgram);
+    EXPECT_EQ(Status(), QStringLiteral("Keyboard switched to its program"));
     EXPECT_TRUE(prompt.Questions().isEmpty());
+}
+
+TEST_F(MainDeviceTest, PlayDuringAWriteIsRefusedAtOnceAndThePlayButtonsWaitForItsEnd) {
+    CreateWithKeyboard(Kb64State());
+    Trigger(TCommand::New);
+    TfmKeyDlg& key = main->Editors().KeyDialog();
+    QWidget* play = key.Form().playButton;
+    QWidget* test = main->Editors().Notes().Form().testButton;
+    key.Form().notesEdit->setText(QStringLiteral("C1;10;5"));
+    HoldNextWrite();
+    Trigger(TCommand::WriteLayout);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main->ProgressWindow().isVisible(); }, 60000));
+    EXPECT_FALSE(play->isEnabled());
+    EXPECT_FALSE(test->isEnabled());
+    // Asked all the same, the play is refused there and then: nothing waits for the write.
+    EXPECT_FALSE(main->Run([&] { key.PlayNotes(); }));
+    EXPECT_EQ(prompt.Texts().last(), QStringLiteral("Executing writing layout"));
+    EXPECT_FALSE(play->isEnabled());
+    EXPECT_TRUE(main->JobRunning());
+    release = true;
+    WaitForJob();
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_TRUE(test->isEnabled());
+    EXPECT_TRUE(simulator->Melodies().isEmpty());
+    EXPECT_EQ(prompt.Texts().size(), 1);
+
+    EXPECT_TRUE(main->Run([&] { key.PlayNotes(); }));
+    WaitForJob();
+    EXPECT_EQ(simulator->Melodies().size(), 1);
+}
+
+TEST_F(MainDeviceTest, TheKeyboardGetsWhatTheDocumentHeldAtF5WhateverIsEditedMeanwhile) {
+    CreateWithKeyboard(Kb64State());
+    Trigger(TCommand::New);
+    Trigger(TCommand::CreateTestLayout);
+    TKBLayout atF5;
+    atF5.Assign(Layout());
+    atF5.SetKeyCount(64);
+    atF5.SetProgramVersion(0x0300);
+    const QByteArray expected = manager->GetBinFormat(0x0300).SaveToText(atF5);
+
+    // Edited (as the key dialog does) while the worker is at its first exchange.
+    HoldNextExchange();
+    Trigger(TCommand::WriteLayout);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return held.load(); }, 60000));
+    Key(Layout(), 0, 1, 1)->SetKeyType(ktMacros);
+    Key(Layout(), 0, 1, 1)->PressCodes()->SetText(QStringLiteral("+B -B"));
+    release = true;
+    WaitForJob();
+    EXPECT_TRUE(prompt.Questions().isEmpty())
+        << prompt.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(LayoutMemory().left(expected.size()), expected);
+    // The edit stays in the document, for the next write.
+    EXPECT_EQ(Key(Layout(), 0, 1, 1)->PressCodes()->GetText(), QStringLiteral("+B -B"));
+    EXPECT_EQ(Layout().KeyCount(), 64);
+}
+
+TEST_F(MainDeviceTest, ALayoutForAnotherModelIsWrittenOnlyWhenTheUserAgrees) {
+    CreateWithKeyboard(Kb64State());
+    Trigger(TCommand::New);
+    Layout().SetKeyboard(manager->Keyboards().ItemByID(5));
+    prompt.AnswerButton(QMessageBox::No);
+    Trigger(TCommand::WriteLayout);
+    WaitForJob();
+    ASSERT_EQ(prompt.Questions().size(), 1);
+    EXPECT_EQ(prompt.Questions().first().Text,
+              QStringLiteral("The layout is for KB-128 (type 5, 128 keys); the keyboard reports "
+                             "type 1 with 64 keys: keys beyond 64 are not written. Write "
+                             "anyway?"));
+    EXPECT_EQ(prompt.Questions().first().Kind, TPromptKind::Warning);
+    EXPECT_TRUE(MemoryBlank());
+
+    prompt.AnswerButton(QMessageBox::Yes);
+    Trigger(TCommand::WriteLayout);
+    WaitForJob();
+    EXPECT_FALSE(MemoryBlank());
+}
+
+TEST_F(MainDeviceTest, AFirmwareUpdateNamesKeyboardProgramAndFileBeforeItWrites) {
+    CreateWithKeyboard(Kb64State());
+    const QString program = FilePath(QStringLiteral("new.prg"));
+    const QByteArray bytes(1000, '\x5A');
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const QString question =
+        QStringLiteral("Update the firmware of 2. Virtual keyboard (program 3.0) from %1?")
+            .arg(program);
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        prompt.AnswerOpenFile(TFileChoice{program, 1});
+        prompt.AnswerButton(answer);
+        Trigger(TCommand::UpdateFirmware);
+        WaitForJob();
+        EXPECT_EQ(prompt.Texts().last(), question);
+        EXPECT_EQ(prompt.Questions().last().Kind, TPromptKind::Warning);
+        EXPECT_EQ(simulator->State().ProgramMemory.left(bytes.size()) == bytes,
+                  answer == QMessageBox::Yes);
+    }
+    EXPECT_EQ(Status(), QStringLiteral("Firmware of 2. Virtual keyboard updated from ") + program);
 }
 
 } // namespace
