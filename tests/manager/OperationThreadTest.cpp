@@ -4,6 +4,7 @@
 #include "manager/Operations.h"
 
 #include <QFile>
+#include <atomic>
 #include <deque>
 #include <future>
 #include <thread>
@@ -197,13 +198,13 @@ TEST_F(OperationThreadTest, JobsStartedFromTheLastOnesEndRunOneAfterAnother) {
     TCallQueue queue;
     runner.SetDelivery([&queue](std::function<void()> call) { queue.Post(std::move(call)); });
     std::atomic<int> checks{0};
-    const auto check = [&] {
+    const auto check = [&]() -> IOperationPtr {
         return std::make_shared<TScriptedOperation>([&] {
             manager->NeedsFirmwareUpdate();
             ++checks;
         });
     };
-    const auto write = [&] {
+    const auto write = [&]() -> IOperationPtr {
         return std::make_shared<TWriteLayoutOperation>(*manager, layout);
     };
     constexpr int Rounds = 200;
@@ -221,7 +222,7 @@ TEST_F(OperationThreadTest, JobsStartedFromTheLastOnesEndRunOneAfterAnother) {
             runner.Start(ended % 2 == 0 ? check() : write());
     }
     runner.Wait();
-    EXPECT_EQ(checks, Rounds);
+    EXPECT_EQ(checks.load(), Rounds);
     EXPECT_EQ(LayoutMemory().left(ImageOf(layout).size()), ImageOf(layout));
 }
 

@@ -19,7 +19,7 @@ void TFirmwareCheckOperation::Execute() {
     if (!needsUpdate_)
         return;
     // The update needs a program for this model; an unknown model fails here, plainly.
-    modelName_ = manager_.Keyboards().ItemByID(driver.GetDeviceInfo().Model)->Name();
+    modelName_ = manager_.Keyboards().ItemByID(info_.Model)->Name();
 }
 
 QString TFirmwareCheckOperation::ProgramText() const {

@@ -3,6 +3,7 @@
 #include "model/KBLayout.h"
 #include "model/Layers.h"
 #include "support/AppSettings.h"
+#include "ui/editors/EditorDialogs.h"
 #include "ui/editors/fmuPicture.h"
 #include "ui/main/CommandState.h"
 #include "ui/main/Commands.h"
