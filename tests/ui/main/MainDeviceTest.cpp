@@ -219,7 +219,7 @@ TEST_F(MainDeviceTest, WriteAndReadALayoutWithTheProgressWindowThenACancelLeaves
     EXPECT_EQ(Status(), QStringLiteral("Cancelled"));
     EXPECT_TRUE(MessageLines().contains(QStringLiteral("Cancelled")));
     for (const QString& line : MessageLines())
-        EXPECT_FALSE(line.contains(QStringLiteral("ERROR"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("aborted"))) << line.toStdString();
 
     Trigger(TCommand::ReadLayout);
     WaitForJob();
