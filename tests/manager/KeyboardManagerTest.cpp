@@ -128,9 +128,11 @@ TEST_F(ManagerTest, NoDefinitionsIsLoggedAndCreateLayoutFails) {
 
 TEST_F(ManagerTest, AModelThatCannotBeBoundLeavesNoLayoutBehind) {
     CopyShippedCodeTables();
-    AddKeyboard(QStringLiteral("a.xml"), KeyboardXml(3, 4, 2, 0)); // no layers
+    AddKeyboard(QStringLiteral("a.xml"), KeyboardXml(3, 4, 2, 1));
     TKeyboardManager& m = Start(DataDir());
     ASSERT_EQ(m.Keyboards().Count(), 1);
+    // The file reader refuses such a model; one changed in memory meets the binding check.
+    m.Keyboards().Items(0)->SetLayers(0);
     EXPECT_FALSE(ErrorOf([&] { m.CreateLayout(); }).isEmpty());
     EXPECT_EQ(m.Layouts().Count(), 0);
 }
