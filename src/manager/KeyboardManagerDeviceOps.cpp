@@ -34,6 +34,15 @@ QString ErrorText(const std::exception& e) {
     return error ? error->Message() : QString::fromLocal8Bit(e.what());
 }
 
+// The size of a memory or firmware file to write; an empty one is refused before anything is
+// written, as writing nothing would report success and leave the keyboard as it was.
+qint64 SizeToWrite(const QString& fileName) {
+    const qint64 size = QFileInfo(fileName).size();
+    if (size == 0 && QFileInfo(fileName).isFile())
+        throw EError(QStringLiteral("File %1 is empty: there is nothing to write").arg(fileName));
+    return size;
+}
+
 [[noreturn]] void ImageTooLarge(qsizetype size, int memSize) {
     throw EError(QStringLiteral("Layout size is more than keyboard memory.\r\n"
                                 "Layout size, bytes: %1.\r\n"
@@ -170,9 +179,18 @@ void TKeyboardManager::WriteFirmwareFile(const QString& fileName) {
     TBusyMark busy(*this, QStringLiteral("writing program from file"));
     if (!QFileInfo::exists(fileName))
         throw EError(QStringLiteral("File %1 not found").arg(fileName));
+    const qint64 size = SizeToWrite(fileName);
     SetFileName(fileName);
     // The keyboard stays in its loader with the program memory selected.
     driver_->SetMode(amLoader, dmProgram);
+    // A program the keyboard cannot hold is refused before its first page is blanked.
+    const TDeviceInfo info = driver_->GetDeviceInfo();
+    if (size > info.MemSize)
+        throw EError(QStringLiteral("Firmware size is more than keyboard program memory.\r\n"
+                                    "Firmware size, bytes: %1.\r\n"
+                                    "Program memory size, bytes: %2")
+                         .arg(size)
+                         .arg(info.MemSize));
     WriteFileToMemory(fileName, QStringLiteral("Write program file"));
 }
 
@@ -183,16 +201,16 @@ void TKeyboardManager::WriteMemoryFile(const QString& fileName) {
         std::lock_guard lock(stateMutex_);
         lastBackupFile_.clear();
     }
+    const qint64 size = SizeToWrite(fileName);
     SetFileName(fileName);
     driver_->SetMode(amLoader, dmData);
     // An image the keyboard cannot hold is refused before its first page is blanked.
     const TDeviceInfo info = driver_->GetDeviceInfo();
-    const qint64 size = QFileInfo(fileName).size();
     if (size > MaxImageSize)
         throw EError(QStringLiteral("Layout size cannot exceed 65 kB!"));
     if (size > info.MemSize)
         ImageTooLarge(size, info.MemSize);
-    if (size > 0 && settings_.BackupBeforeWrite())
+    if (settings_.BackupBeforeWrite())
         BackupLayout(info.MemSize);
     WriteFileToMemory(fileName, QStringLiteral("Writing layout"));
     driver_->SetMode(amProgram, dmData);
