@@ -12,6 +12,7 @@
 #include "support/ParserError.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -97,14 +98,19 @@ void TKeyboardManager::WriteLayout(TKBLayout& layout) {
             BackupLayout(info.MemSize);
         WriteMemory(image, QStringLiteral("Writing layout"));
         driver_->SetMode(amProgram, dmData);
-    } catch (const std::exception& e) {
-        // A keyboard left in its loader types nothing: send it back to its program.
-        try {
-            driver_->SetMode(amProgram, dmData);
-        } catch (const std::exception& modeError) {
-            log_.Error(QStringLiteral("TKeyboardManager.WriteLayout: ") + ErrorText(modeError));
-        }
+    } catch (const std::exception&) {
+        RestoreProgramMode(QStringLiteral("TKeyboardManager.WriteLayout"));
         throw;
+    }
+}
+
+void TKeyboardManager::RestoreProgramMode(const QString& operation) {
+    restoringMode_ = true;
+    const auto restored = qScopeGuard([this] { restoringMode_ = false; });
+    try {
+        driver_->SetMode(amProgram, dmData);
+    } catch (const std::exception& modeError) {
+        log_.Error(operation + QStringLiteral(": ") + ErrorText(modeError));
     }
 }
 
