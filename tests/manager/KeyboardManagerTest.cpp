@@ -1,6 +1,7 @@
 #include "ManagerFixture.h"
 #include "model/CodeTable.h"
 #include "model/Key.h"
+#include "model/Keyboards.h"
 
 #include <QFileInfo>
 

@@ -1,5 +1,7 @@
 #include "DeviceFixture.h"
 #include "manager/LayoutBackups.h"
+#include "model/Key.h"
+#include "model/Keys.h"
 
 #include <QFile>
 

@@ -31,8 +31,8 @@ public:
 class TCountingDevice : public QPaintDevice {
 public:
     QPaintEngine* paintEngine() const override { return &engine; }
-    int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
+    int metric(PaintDeviceMetric which) const override {
+        switch (which) {
         case PdmWidth:
         case PdmHeight:
             return 2000;

@@ -133,9 +133,10 @@ TEST_F(AppSettingsTest, DevicePathsAsUsersWriteThem) {
         // Written back quoted, which both the INI reader and a hand-editing user read.
         ASSERT_TRUE(settings->SaveSettings());
         EXPECT_EQ(Load()->DevicePaths(), c.paths) << c.line.toStdString();
-        if (c.paths.size() > 1)
+        if (c.paths.size() > 1) {
             EXPECT_TRUE(ReadIni().contains("DevicePaths=\"" + c.paths.join(u';').toUtf8() + '"'))
                 << ReadIni().toStdString();
+        }
         QSettings ini(IniPath(), QSettings::IniFormat);
         EXPECT_EQ(ini.value(QStringLiteral("SETTINGS/DevicePaths")).toString(), c.paths.join(u';'));
     }
