@@ -133,6 +133,7 @@ TEST_F(XmlKeyboardTest, RefusesWhatNoKeyboardCanHave) {
     };
     for (const auto& c : cases) {
         keyboard.KeyDefs().Clear();
+        keyboard.SetKeyPos(0); // optional: kept from the case before when absent
         EXPECT_EQ(LoadFile(c.content), refused(c.what)) << c.content.left(120).toStdString();
     }
 
