@@ -108,6 +108,8 @@ void TKeyboardManager::RestoreProgramMode(const QString& operation) {
     restoringMode_ = true;
     const auto restored = qScopeGuard([this] { restoringMode_ = false; });
     try {
+        // A keyboard stopped right after a mode command is still restarting.
+        driver_->WaitForKeyboard(driver_->ModeTimeout());
         driver_->SetMode(amProgram, dmData);
     } catch (const std::exception& modeError) {
         log_.Error(operation + QStringLiteral(": ") + ErrorText(modeError));
