@@ -88,8 +88,9 @@ void TKeyboardManager::WriteLayout(TKBLayout& layout) {
         lastBackupFile_.clear();
     }
     const TDeviceInfo info = driver_->GetDeviceInfo();
-    driver_->SetMode(amLoader, dmData);
     try {
+        // Inside: a job stopped while the keyboard switches has sent the mode command.
+        driver_->SetMode(amLoader, dmData);
         UpdateLayout(layout);
         const QByteArray image = GetBinFormat(layout.ProgramVersion()).SaveToText(layout);
         if (info.MemSize < image.size())
