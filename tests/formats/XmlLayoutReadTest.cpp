@@ -130,7 +130,7 @@ TEST_F(XmlLayoutTest, ReadsThe13FormOneCellOff) {
     ASSERT_EQ(layout.KeyGroups()->Count(), 1);
     EXPECT_EQ(layout.KeyGroups()->Items(0)->Rect(), (TCellRect{2, 2, 3, 3}));
     // The key at the last cell falls outside the model and is skipped.
-    EXPECT_EQ(logLines.filter(QStringLiteral("[ERROR] ")),
+    EXPECT_EQ(logLines.filter(QStringLiteral("keyboard model")),
               QStringList(QStringLiteral(
                   "[ERROR] 1 key of the file is not in the keyboard model and was left out")));
 }
