@@ -143,6 +143,7 @@ TEST_F(DeviceCliTest, MemoryAndFirmwareFilesRoundTrip) {
 }
 
 TEST_F(DeviceCliTest, RefusesEmptyFilesAndFirmwareLargerThanTheProgramMemory) {
+    ASSERT_EQ(OnKeyboard({QStringLiteral("mode"), QStringLiteral("program")}).code, 0);
     const QByteArray program = KeyboardState().ProgramMemory;
     const QString file = Path(QStringLiteral("file.bin"));
     WriteFile(file, {});
