@@ -89,6 +89,8 @@ QByteArray TKeyboardDriver::SendCommand(const QByteArray& payload) {
     int deviceErrors = 0;
     const QByteArray request = TKeyboardFrame::Encode(payload);
     for (;;) {
+        if (onExchange_)
+            onExchange_();
         try {
             return TKeyboardFrame::Decode(GetDevice()->SendFrame(request, TransportAttempts));
         } catch (const EFrameException& e) {

@@ -30,10 +30,15 @@ public:
     // Receives the status text of every command as it is sent; the manager points it at the
     // progress tracker.
     using TStatusEvent = std::function<void(const QString& text)>;
+    // Called before every frame goes out; raising there stops the job before that exchange,
+    // so a job told to stop never waits out a long step first. The manager points it at the
+    // progress tracker's abort.
+    using TExchangeEvent = std::function<void()>;
 
     TKeyboardDriver();
 
     void SetOnStatus(TStatusEvent handler) { onStatus_ = std::move(handler); }
+    void SetOnExchange(TExchangeEvent handler) { onExchange_ = std::move(handler); }
     // The process-wide log unless set; the log must outlive the driver.
     void SetLog(TLogFile* log) { log_ = log; }
     void SetClock(std::shared_ptr<IDeviceClock> clock) { clock_ = std::move(clock); }
@@ -102,6 +107,7 @@ private:
     int modeAttempts_ = DefaultModeAttempts;
     int modeTimeout_ = DefaultModeTimeout;
     TStatusEvent onStatus_;
+    TExchangeEvent onExchange_;
     TLogFile* log_ = nullptr;
     std::shared_ptr<IDeviceClock> clock_;
 };

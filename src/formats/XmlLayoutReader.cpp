@@ -120,6 +120,14 @@ void TXmlLayoutReader::Read(TXmlItem& root) {
     layout_.ClearNonMacroCodes();
     if (layout_.Version() == 0)
         layout_.SetVersion(TKBLayout::DefaultVersion);
+    // Said once: a line per key would flood the log and the message window.
+    if (missingKeys_ > 0)
+        TLogFile::Instance().Error(
+            missingKeys_ == 1
+                ? QStringLiteral("1 key of the file is not in the keyboard model and was left out")
+                : QStringLiteral("%1 keys of the file are not in the keyboard model and were "
+                                 "left out")
+                      .arg(missingKeys_));
 }
 
 void TXmlLayoutReader::ReadVersion(TXmlItem& root) {
@@ -179,7 +187,7 @@ void TXmlLayoutReader::ReadKeys(TXmlItem& item, TLayer& layer) {
         if (TKey* key = layer.FindKey(col, row))
             ReadKey(keyItem, *key);
         else
-            TLogFile::Instance().Error(QStringLiteral("Key = nil"));
+            ++missingKeys_;
     }
 }
 

@@ -69,4 +69,6 @@ private:
     std::unordered_map<std::u16string_view, const TScanCode*> namedCodes_;
     // The codes of the sequence being read.
     std::vector<const TScanCode*> resolved_;
+    // Key elements at positions the keyboard model does not have.
+    int missingKeys_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "keyboards/XmlKeyboard.h"
 
 #include "formats/XmlParser.h"
+#include "keyboards/KeyboardLimits.h"
 #include "keyboards/XmlElements.h"
 #include "model/Keyboards.h"
 #include "support/Error.h"
@@ -94,6 +95,7 @@ void TXmlKeyboard::LoadKeyboardFromFile(const QString& fileName, TKeyboard& keyb
         else if (child.NameIs(QStringLiteral("Params")))
             ReadParams(child, keyboard.Params());
     }
+    TKeyboardLimits::Check(keyboard, fileName);
 }
 
 void TXmlKeyboard::ReadAttributes(TXmlItem& root, TKeyboard& keyboard) {

@@ -20,7 +20,8 @@ public:
     // order the file system lists them. A file that cannot be read is logged and left
     // out; fails when the directory is missing or no file gave a definition.
     void LoadFromDirectory(const QString& path, TKeyboards& keyboards);
-    // Reads one definition file. On failure the record keeps what was read before it.
+    // Reads one definition file; refuses values no keyboard can have (TKeyboardLimits). On
+    // failure the record keeps what was read before it.
     void LoadKeyboardFromFile(const QString& fileName, TKeyboard& keyboard);
 
 private:

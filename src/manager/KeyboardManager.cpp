@@ -68,6 +68,11 @@ TKeyboardManager::TKeyboardManager(QString dataDir, TAppSettings& settings, TLog
     // The command being sent is what the progress window shows.
     driver_->SetOnStatus(
         [&progress = progress_](const QString& text) { progress.SetStatusText(text); });
+    // An aborted job sends nothing more but what returns the keyboard to its program.
+    driver_->SetOnExchange([this] {
+        if (!restoringMode_)
+            progress_.CheckAborted();
+    });
     layouts_ = std::make_unique<TKBLayouts>();
     keyboards_ = std::make_unique<TKeyboards>();
     CreateFormats();
@@ -93,6 +98,7 @@ TKeyboardManager::~TKeyboardManager() {
     codeTable_.reset();
     codeTables_.reset();
     driver_->SetOnStatus({});
+    driver_->SetOnExchange({});
     log_.Debug(QStringLiteral("TKeyboardManager.Destroy.1"));
 }
 

@@ -211,6 +211,9 @@ private:
     void VerifyMemory(const QByteArray& image);
     // Keeps the layout the keyboard holds, when it holds one; memSize bounds the read.
     void BackupLayout(int memSize);
+    // After a failed or aborted layout write: a keyboard left in its loader types nothing.
+    // Failures are logged, as the write's own error is what the caller is told.
+    void RestoreProgramMode(const QString& operation);
     // The file operations: the busy mark and the data mode around a whole-memory read.
     void ReadFullMemoryToFile(const QString& fileName, const QString& operationName,
                               TDataMode dataMode);
@@ -241,6 +244,8 @@ private:
     bool busy_ = false;
     QString backupDir_;
     QString lastBackupFile_;
+    // Set while RestoreProgramMode runs, on the worker: exchanges go out although aborted.
+    bool restoringMode_ = false;
 };
 
 // The process-wide manager: created on first use, which also loads its data.

@@ -12,6 +12,7 @@
 #include "support/ParserError.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -32,6 +33,15 @@ private:
 QString ErrorText(const std::exception& e) {
     const auto* error = dynamic_cast<const EError*>(&e);
     return error ? error->Message() : QString::fromLocal8Bit(e.what());
+}
+
+// The size of a memory or firmware file to write; an empty one is refused before anything is
+// written, as writing nothing would report success and leave the keyboard as it was.
+qint64 SizeToWrite(const QString& fileName) {
+    const qint64 size = QFileInfo(fileName).size();
+    if (size == 0 && QFileInfo(fileName).isFile())
+        throw EError(QStringLiteral("File %1 is empty: there is nothing to write").arg(fileName));
+    return size;
 }
 
 [[noreturn]] void ImageTooLarge(qsizetype size, int memSize) {
@@ -78,8 +88,9 @@ int TKeyboardManager::WriteLayout(TKBLayout& layout) {
         lastBackupFile_.clear();
     }
     const TDeviceInfo info = driver_->GetDeviceInfo();
-    driver_->SetMode(amLoader, dmData);
     try {
+        // Inside: a job stopped while the keyboard switches has sent the mode command.
+        driver_->SetMode(amLoader, dmData);
         UpdateLayout(layout);
         const QByteArray image = GetBinFormat(layout.ProgramVersion()).SaveToText(layout);
         if (info.MemSize < image.size())
@@ -89,14 +100,21 @@ int TKeyboardManager::WriteLayout(TKBLayout& layout) {
         WriteMemory(image, QStringLiteral("Writing layout"));
         driver_->SetMode(amProgram, dmData);
         return static_cast<int>(image.size());
-    } catch (const std::exception& e) {
-        // A keyboard left in its loader types nothing: send it back to its program.
-        try {
-            driver_->SetMode(amProgram, dmData);
-        } catch (const std::exception& modeError) {
-            log_.Error(QStringLiteral("TKeyboardManager.WriteLayout: ") + ErrorText(modeError));
-        }
+    } catch (const std::exception&) {
+        RestoreProgramMode(QStringLiteral("TKeyboardManager.WriteLayout"));
         throw;
+    }
+}
+
+void TKeyboardManager::RestoreProgramMode(const QString& operation) {
+    restoringMode_ = true;
+    const auto restored = qScopeGuard([this] { restoringMode_ = false; });
+    try {
+        // A keyboard stopped right after a mode command is still restarting.
+        driver_->WaitForKeyboard(driver_->ModeTimeout());
+        driver_->SetMode(amProgram, dmData);
+    } catch (const std::exception& modeError) {
+        log_.Error(operation + QStringLiteral(": ") + ErrorText(modeError));
     }
 }
 
@@ -171,9 +189,18 @@ void TKeyboardManager::WriteFirmwareFile(const QString& fileName) {
     TBusyMark busy(*this, WriteFirmwareFileName);
     if (!QFileInfo::exists(fileName))
         throw EError(QStringLiteral("File %1 not found").arg(fileName));
+    const qint64 size = SizeToWrite(fileName);
     SetFileName(fileName);
     // The keyboard stays in its loader with the program memory selected.
     driver_->SetMode(amLoader, dmProgram);
+    // A program the keyboard cannot hold is refused before its first page is blanked.
+    const TDeviceInfo info = driver_->GetDeviceInfo();
+    if (size > info.MemSize)
+        throw EError(QStringLiteral("Firmware size is more than keyboard program memory.\r\n"
+                                    "Firmware size, bytes: %1.\r\n"
+                                    "Program memory size, bytes: %2")
+                         .arg(size)
+                         .arg(info.MemSize));
     WriteFileToMemory(fileName, QStringLiteral("Write program file"));
 }
 
@@ -184,16 +211,16 @@ void TKeyboardManager::WriteMemoryFile(const QString& fileName) {
         std::lock_guard lock(stateMutex_);
         lastBackupFile_.clear();
     }
+    const qint64 size = SizeToWrite(fileName);
     SetFileName(fileName);
     driver_->SetMode(amLoader, dmData);
     // An image the keyboard cannot hold is refused before its first page is blanked.
     const TDeviceInfo info = driver_->GetDeviceInfo();
-    const qint64 size = QFileInfo(fileName).size();
     if (size > MaxImageSize)
         throw EError(QStringLiteral("Layout size cannot exceed 65 kB!"));
     if (size > info.MemSize)
         ImageTooLarge(size, info.MemSize);
-    if (size > 0 && settings_.BackupBeforeWrite())
+    if (settings_.BackupBeforeWrite())
         BackupLayout(info.MemSize);
     WriteFileToMemory(fileName, QStringLiteral("Writing layout"));
     driver_->SetMode(amProgram, dmData);

@@ -70,6 +70,12 @@ void TProgress::Abort() {
     cancelled_ = true;
 }
 
+void TProgress::CheckAborted() const {
+    TGuard guard(mutex_);
+    if (aborted_)
+        throw EAbort();
+}
+
 void TProgress::Reset() {
     TGuard guard(mutex_);
     aborted_ = false;

@@ -22,8 +22,11 @@ public:
     void Step(int position, int blockSize);
     void Stop();
     // Stops the whole job: this transfer and every later one raise EAbort at their next Step,
-    // until Reset. What an interrupt asks for, whenever it comes.
+    // and CheckAborted raises it too, until Reset. What an interrupt asks for, whenever it
+    // comes.
     void Abort();
+    // Raises EAbort after Abort: the job's next exchange with the keyboard does not go out.
+    void CheckAborted() const;
     // Clears every field but Cancelled, which keeps its value until the next Start; ends an
     // Abort.
     void Reset();

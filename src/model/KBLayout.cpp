@@ -47,7 +47,14 @@ void TKBLayout::SetKeyboard(TKeyboard* keyboard) {
     if (!keyboard)
         throw EError(QStringLiteral("Keyboard is not assigned"));
     keyboard_ = keyboard;
-    UpdateKeyboard();
+    try {
+        UpdateKeyboard();
+    } catch (...) {
+        // A binding that fails half-way has changed the layout already: it must show as
+        // modified and be asked about before it is closed.
+        Modify();
+        throw;
+    }
     Modify();
 }
 

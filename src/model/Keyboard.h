@@ -6,8 +6,9 @@
 
 #include <QString>
 
-// One keyboard model definition. Ranges are not checked here: binding a layout to the
-// model checks the layer and key lock position counts.
+// One keyboard model definition. Ranges are not checked here: the definition file reader
+// refuses values no keyboard can have, and binding a layout to the model checks the layer and
+// key lock position counts.
 class TKeyboard : public TListItem<TKeyboard> {
 public:
     TKeyboard() = default;

@@ -2,6 +2,7 @@
 
 #include "model/KBLayout.h"
 #include "model/Key.h"
+#include "model/Keys.h"
 #include "model/Layers.h"
 #include "print/ColorValue.h"
 #include "print/KeyCapGeometry.h"
@@ -90,22 +91,30 @@ void DrawLines(QPainter& painter, const QRect& block, int cols, int rows,
         painter.drawLine(left, top + metrics.CellHeight * j, right, top + metrics.CellHeight * j);
 }
 
-// The cells of one block and their lines; a cell without key gets the block's fill.
+// The cells of one block and their lines; a cell without key gets the block's fill. The
+// work follows the keys, not the cells: a large grid with few keys prints as fast as they.
 void DrawBlock(const TKBLayout& layout, const TLayer& layer, QPainter& painter,
                const TLayoutPrintGeometry& geometry, int firstCol, int lastCol,
                const QColor& emptyFill) {
-    for (int col = firstCol; col <= lastCol; ++col) {
-        for (int row = 1; row <= geometry.Rows(); ++row) {
-            const QRect cell = geometry.Cell(col, row);
-            const TKey* key = layer.FindKey(col, row);
-            if (!key)
-                painter.fillRect(cell, emptyFill);
-            else if (!layout.FindGroup(col, row))
-                TKBLayoutPrint::DrawKey(painter, cell, *key);
-        }
-    }
+    const int cols = lastCol - firstCol + 1;
     const QRect block = geometry.Cell(firstCol, 1);
-    DrawLines(painter, block, lastCol - firstCol + 1, geometry.Rows(), geometry.Metrics());
+    const TPrintMetrics& metrics = geometry.Metrics();
+    painter.fillRect(QRect(block.topLeft(),
+                           QSize(metrics.CellWidth * cols, metrics.CellHeight * geometry.Rows())),
+                     emptyFill);
+    const TKeys& keys = *layer.Keys();
+    for (int i = 0; i < keys.Count(); ++i) {
+        const TKey& key = *keys.Items(i);
+        if (key.Col() < firstCol || key.Col() > lastCol || key.Row() < 1 ||
+            key.Row() > geometry.Rows())
+            continue;
+        const QRect cell = geometry.Cell(key.Col(), key.Row());
+        if (emptyFill != Qt::white)
+            painter.fillRect(cell, Qt::white);
+        if (!layout.FindGroup(key.Col(), key.Row()))
+            TKBLayoutPrint::DrawKey(painter, cell, key);
+    }
+    DrawLines(painter, block, cols, geometry.Rows(), metrics);
 }
 
 // The layer whose keys are printed; raises EError for a layer the layout lacks or a layout

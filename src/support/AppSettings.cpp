@@ -80,6 +80,31 @@ QByteArray ReadAll(const QString& fileName) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The text after "key=" in the section, as written; nothing when the key is absent or its
+// value is quoted (which the INI reader reads right). The INI reader takes an unquoted ";"
+// for the start of a comment, so "DevicePaths=a;b" written by hand would lose "b".
+std::optional<QString> UnquotedValue(const QByteArray& fileText, const QString& section,
+                                     const QString& key) {
+    std::optional<QString> value;
+    bool inSection = false;
+    for (const QString& rawLine : QString::fromUtf8(fileText).split(QLatin1Char('\n'))) {
+        const QString line = rawLine.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inSection = line == QLatin1Char('[') + section + QLatin1Char(']');
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inSection || equals < 0 || line.left(equals).trimmed() != key)
+            continue;
+        const QString text = line.mid(equals + 1).trimmed();
+        if (text.startsWith(QLatin1Char('"')))
+            value.reset();
+        else
+            value = text;
+    }
+    return value;
+}
+
 void WriteAll(const QString& fileName, const QByteArray& bytes) {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
@@ -216,7 +241,10 @@ void TAppSettings::ReadFile() {
             .value_or(font.Style));
     font.Name = reader.String(QStringLiteral("FontName"), font.Name);
 
-    const QString paths = reader.String(QStringLiteral("DevicePaths"), QString());
+    // Written by hand with or without quotes; the program writes it quoted.
+    const QString paths =
+        UnquotedValue(ReadAll(fileName), SettingsSection, QStringLiteral("DevicePaths"))
+            .value_or(reader.String(QStringLiteral("DevicePaths"), QString()));
     for (const QString& path : paths.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         if (!path.trimmed().isEmpty())
             values.DevicePaths.append(path.trimmed());

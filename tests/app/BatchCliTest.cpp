@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <csignal>
 
 namespace {
 
@@ -79,6 +80,46 @@ TEST_F(BatchCliTest, WritesEveryKeyboardAndTablesTheOnesThatFailed) {
     EXPECT_EQ(Memory(2), Memory(5));
     EXPECT_EQ(Memory(3), QByteArray(512, '\0'));
     EXPECT_EQ(Memory(4), QByteArray(TCliSimulator::NewMemorySize, '\0'));
+}
+
+// Ctrl+C stops every keyboard's job; the table names each one interrupted, and a keyboard
+// stopped before its first page keeps the layout it held.
+TEST_F(BatchCliTest, AnInterruptStopsEveryKeyboardAndTheTableSaysSo) {
+    const QString layout = TestLayout();
+    ASSERT_EQ(OnKeyboards({QStringLiteral("write-layout"), layout}, {1, 2, 3}).code, 0);
+    const QList<QByteArray> before{Memory(1), Memory(2), Memory(3)};
+    TKBLayout& other = Read(layout, 0);
+    other.Layers()->Items(0)->KeyByPos(1, 1)->PressCodes()->SetText(QStringLiteral("+Z -Z"));
+    const QString otherFile = Path(QStringLiteral("other.xml"));
+    Manager().SaveLayout(other, 0, otherFile);
+
+    // The interrupt waits, blocked, until the tool listens for it; it then counts at once.
+    QProcess process;
+    process.setChildProcessModifier([] {
+        sigset_t interrupt;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+    });
+    process.setProcessEnvironment(Environment());
+    QStringList args{QStringLiteral("write-layout"), otherFile,
+                     QStringLiteral("--data"),       QStringLiteral(TASTIX_SOURCE_DATA_DIR),
+                     QStringLiteral("--settings"),   Path(QStringLiteral("tastix.ini"))};
+    for (int n = 1; n <= 3; ++n)
+        args << QStringLiteral("--device") << Device(n);
+    process.start(QStringLiteral(TASTIX_CLI), args);
+    ASSERT_TRUE(process.waitForStarted());
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 130);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QStringList lines = Lines(out);
+    ASSERT_GE(lines.size(), 4) << out.toStdString();
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_TRUE(lines[n].startsWith(Device(n))) << out.toStdString();
+        EXPECT_TRUE(lines[n].endsWith(QStringLiteral("  interrupted"))) << out.toStdString();
+        EXPECT_EQ(Memory(n), before[n - 1]) << n;
+    }
 }
 
 TEST_F(BatchCliTest, JsonTablesForScripts) {

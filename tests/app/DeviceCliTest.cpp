@@ -123,6 +123,7 @@ TEST_F(DeviceCliTest, MemoryAndFirmwareFilesRoundTrip) {
     WriteFile(program, bytes);
     r = OnKeyboard({QStringLiteral("write-firmware"), program});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QString()); // no complaint about an option the command does not have
     const QString firmware = Path(QStringLiteral("firmware.prg"));
     r = OnKeyboard({QStringLiteral("read-firmware"), firmware});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -139,6 +140,28 @@ TEST_F(DeviceCliTest, MemoryAndFirmwareFilesRoundTrip) {
                                     "Layout size, bytes: 40000.\n"
                                     "Keyboard memory size, bytes: 32768\n"));
     EXPECT_EQ(KeyboardState().LayoutMemory.left(1000), bytes);
+}
+
+TEST_F(DeviceCliTest, RefusesEmptyFilesAndFirmwareLargerThanTheProgramMemory) {
+    ASSERT_EQ(OnKeyboard({QStringLiteral("mode"), QStringLiteral("program")}).code, 0);
+    const QByteArray program = KeyboardState().ProgramMemory;
+    const QString file = Path(QStringLiteral("file.bin"));
+    WriteFile(file, {});
+    for (const QString& command :
+         {QStringLiteral("write-firmware"), QStringLiteral("write-memory")}) {
+        const TResult r = OnKeyboard({command, file});
+        EXPECT_EQ(r.code, 2) << command.toStdString();
+        EXPECT_EQ(r.err, QStringLiteral("tastix-cli: File %1 is empty: there is nothing to "
+                                        "write\n")
+                             .arg(file));
+    }
+    WriteFile(file, QByteArray(65537, '\x01'));
+    const TResult r = OnKeyboard({QStringLiteral("write-firmware"), file});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, QStringLiteral("tastix-cli: Firmware size is more than keyboard program "
+                                    "memory.\nFirmware size, bytes: 65537.\nProgram memory "
+                                    "size, bytes: 32768\n"));
+    EXPECT_EQ(KeyboardState().ProgramMemory, program);
 }
 
 TEST_F(DeviceCliTest, RefusesInvalidLayoutsAndOldProgramsUnlessForced) {

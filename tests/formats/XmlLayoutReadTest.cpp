@@ -130,7 +130,27 @@ TEST_F(XmlLayoutTest, ReadsThe13FormOneCellOff) {
     ASSERT_EQ(layout.KeyGroups()->Count(), 1);
     EXPECT_EQ(layout.KeyGroups()->Items(0)->Rect(), (TCellRect{2, 2, 3, 3}));
     // The key at the last cell falls outside the model and is skipped.
-    EXPECT_EQ(logLines.filter(QStringLiteral("[ERROR] Key = nil")).size(), 1);
+    EXPECT_EQ(logLines.filter(QStringLiteral("keyboard model")),
+              QStringList(QStringLiteral(
+                  "[ERROR] 1 key of the file is not in the keyboard model and was left out")));
+}
+
+// Keys the model does not have are left out and counted in one line, over every layer: a
+// line per key flooded the log and the message window.
+TEST_F(XmlLayoutTest, KeysTheModelDoesNotHaveAreCountedOnce) {
+    QByteArray keys;
+    for (int n = 0; n < 3000; ++n)
+        keys += QStringLiteral("<Key Column=\"%1\" Row=\"9\" Text=\"x\"/>").arg(n).toUtf8();
+    const QByteArray layer =
+        "<Layer><Keys><Key Column=\"0\" Row=\"0\" Text=\"kept\"/>" + keys + "</Keys></Layer>";
+    TKBLayout& layout = NewLayout(2);
+    ASSERT_EQ(LoadError(layout, "<Layout Vesion=\"020A\"><Parameters KeyboardID=\"2\"/><Layers>" +
+                                    layer + layer + "</Layers></Layout>"),
+              QString());
+    EXPECT_EQ(KeyAt(layout, 1, 1, 1).Text(), QStringLiteral("kept"));
+    EXPECT_EQ(logLines.filter(QStringLiteral("[ERROR] ")),
+              QStringList(QStringLiteral("[ERROR] 6000 keys of the file are not in the keyboard "
+                                         "model and were left out")));
 }
 
 TEST_F(XmlLayoutTest, TheIsoDeclarationIsRewrittenOnlyInFiles) {

@@ -87,12 +87,61 @@ TEST_F(XmlKeyboardTest, OptionalAttributesAndFlags) {
     EXPECT_TRUE(keyboard.Track2());
     EXPECT_TRUE(keyboard.Track3());
     EXPECT_EQ(keyboard.InterfaceType(), QString());
+}
 
-    ASSERT_EQ(LoadFile(Definition(
-                  R"(ID="9" ModelID="0" Height="0" Width="0" Layers="0" KeyPos="9")", OneKey)),
+// Values no keyboard can have are refused with the file and the attribute: a grid of 100000
+// columns would be drawn and printed cell by cell.
+TEST_F(XmlKeyboardTest, RefusesWhatNoKeyboardCanHave) {
+    const QString file = dir.filePath(QStringLiteral("one.xml"));
+    const auto refused = [&](const QString& what) {
+        return QStringLiteral("Keyboard definition \"%1\" is not valid: %2").arg(file, what);
+    };
+    const QByteArray grid = R"(ID="3" ModelID="30" Layers="4" )";
+    QByteArray tooManyKeys;
+    for (int n = 0; n < 256; ++n)
+        tooManyKeys += QStringLiteral(R"(<Key Top="%1" Left="%2" LogicalNumber="1"/>)")
+                           .arg(n / 16 + 1)
+                           .arg(n % 16 + 1)
+                           .toUtf8();
+    const struct {
+        QByteArray content;
+        QString what;
+    } cases[] = {
+        {Definition(grid + R"(Height="100000" Width="100000")", OneKey),
+         QStringLiteral("\"Height\" is 100000, a keyboard has 1 to 255")},
+        {Definition(grid + R"(Height="8" Width="0")", OneKey),
+         QStringLiteral("\"Width\" is 0, a keyboard has 1 to 255")},
+        {Definition(R"(ID="3" ModelID="30" Height="8" Width="8" Layers="0")", OneKey),
+         QStringLiteral("\"Layers\" is 0, a keyboard has 1 to 4")},
+        {Definition(R"(ID="3" ModelID="30" Height="8" Width="8" Layers="5")", OneKey),
+         QStringLiteral("\"Layers\" is 5, a keyboard has 1 to 4")},
+        {Definition(AllRequired + R"( KeyPos="9")", OneKey),
+         QStringLiteral("\"KeyPos\" is 9, a keyboard has 0 to 8")},
+        {Definition(AllRequired + R"( KeyPos="-1")", OneKey),
+         QStringLiteral("\"KeyPos\" is -1, a keyboard has 0 to 8")},
+        {Definition(AllRequired, OneKey + R"(<Key Top="1" Left="16" LogicalNumber="2"/>)"),
+         QStringLiteral("key 2: \"Left\" is 16, a keyboard has 1 to 15")},
+        {Definition(AllRequired, R"(<Key Top="0" Left="1" LogicalNumber="1"/>)"),
+         QStringLiteral("key 1: \"Top\" is 0, a keyboard has 1 to 8")},
+        {Definition(AllRequired, R"(<Key Top="1" Left="1" LogicalNumber="256"/>)"),
+         QStringLiteral("key 1: \"LogicalNumber\" is 256, a keyboard has 1 to 255")},
+        {Definition(AllRequired, OneKey + R"(<Key Top="1" Left="1" LogicalNumber="2"/>)"),
+         QStringLiteral("key 2: \"Left\" 1 and \"Top\" 1 name a position that another key "
+                        "already has")},
+        {Definition(grid + R"(Height="16" Width="16")", tooManyKeys),
+         QStringLiteral("256 \"Key\" elements, a keyboard has at most 255 keys")},
+    };
+    for (const auto& c : cases) {
+        keyboard.KeyDefs().Clear();
+        keyboard.SetKeyPos(0); // optional: kept from the case before when absent
+        EXPECT_EQ(LoadFile(c.content), refused(c.what)) << c.content.left(120).toStdString();
+    }
+
+    // The largest values still load.
+    keyboard.KeyDefs().Clear();
+    EXPECT_EQ(LoadFile(Definition(grid + R"(Height="255" Width="255" KeyPos="8")",
+                                  R"(<Key Top="255" Left="255" LogicalNumber="255"/>)")),
               QString());
-    EXPECT_EQ(keyboard.Layers(), 0);
-    EXPECT_EQ(keyboard.KeyPos(), 9);
 }
 
 TEST_F(XmlKeyboardTest, FailuresOfOneFile) {
@@ -189,6 +238,9 @@ TEST_F(XmlKeyboardTest, DirectoryLoadSkipsBrokenFiles) {
     Write(QStringLiteral("good.xml"), GoodFile);
     Write(QStringLiteral("broken.xml"), "<keyboard ID=");
     Write(QStringLiteral("wrong.xml"), "<Layout/>");
+    Write(QStringLiteral("huge.xml"), QByteArray(GoodFile)
+                                          .replace("ID=\"7\"", "ID=\"9\"")
+                                          .replace("Width=\"2\"", "Width=\"100000\""));
     Write(QStringLiteral(".hidden.XML"), QByteArray(GoodFile).replace("ID=\"7\"", "ID=\"8\""));
     Write(QStringLiteral("notes.txt"), GoodFile);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.xml")));
@@ -202,7 +254,12 @@ TEST_F(XmlKeyboardTest, DirectoryLoadSkipsBrokenFiles) {
     EXPECT_NE(keyboards.FindByID(8), nullptr);
 
     const QStringList errors = ErrorLines();
-    ASSERT_EQ(errors.size(), 2) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(keyboards.FindByID(9), nullptr);
+    ASSERT_EQ(errors.size(), 3) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(errors.contains(
+        QStringLiteral("[ERROR] LoadKeyboardFromFile: Keyboard definition \"%1\" is not valid: "
+                       "\"Width\" is 100000, a keyboard has 1 to 255")
+            .arg(dir.filePath(QStringLiteral("huge.xml")))));
     EXPECT_TRUE(errors.contains(QStringLiteral("[ERROR] LoadKeyboardFromFile: Invalid root name")));
     EXPECT_EQ(errors
                   .filter(QStringLiteral("[ERROR] LoadKeyboardFromFile: File read error %1.")

@@ -151,6 +151,31 @@ TEST_F(DeviceManagerTest, WritesAFirmwareFileAndStaysInTheLoader) {
     EXPECT_FALSE(manager->Busy());
 }
 
+// Refused before anything is written: an empty file would report success and write nothing,
+// a program larger than the program memory would be cut off after its first page was blanked.
+TEST_F(DeviceManagerTest, RefusesEmptyFilesAndAProgramLargerThanTheProgramMemory) {
+    const QByteArray program = ProgramMemory();
+    const QByteArray layout = LayoutMemory();
+    const QString file = dir.filePath(QStringLiteral("file.bin"));
+    WriteTextFile(file, {});
+    const QString empty = QStringLiteral("File %1 is empty: there is nothing to write").arg(file);
+    EXPECT_EQ(ErrorOf([&] { manager->WriteFirmwareFile(file); }), empty);
+    EXPECT_EQ(ErrorOf([&] { manager->WriteMemoryFile(file); }), empty);
+    EXPECT_EQ(simulator->AppMode(), smProgram);
+
+    for (const qsizetype size : {qsizetype(16385), qsizetype(70000)}) {
+        WriteTextFile(file, QByteArray(size, '\x44'));
+        EXPECT_EQ(ErrorOf([&] { manager->WriteFirmwareFile(file); }),
+                  QStringLiteral("Firmware size is more than keyboard program memory.\r\n"
+                                 "Firmware size, bytes: %1.\r\n"
+                                 "Program memory size, bytes: 16384")
+                      .arg(size));
+    }
+    EXPECT_EQ(ProgramMemory(), program);
+    EXPECT_EQ(LayoutMemory(), layout);
+    EXPECT_FALSE(manager->Busy());
+}
+
 TEST_F(DeviceManagerTest, AKeyboardWithoutAProgramTakesANewOne) {
     TSimState state = Kb64State();
     state.ProgramMemory.fill('\xFF');

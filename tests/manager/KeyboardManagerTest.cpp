@@ -1,6 +1,7 @@
 #include "ManagerFixture.h"
 #include "model/CodeTable.h"
 #include "model/Key.h"
+#include "model/Keyboards.h"
 
 #include <QFileInfo>
 
@@ -128,11 +129,30 @@ TEST_F(ManagerTest, NoDefinitionsIsLoggedAndCreateLayoutFails) {
 
 TEST_F(ManagerTest, AModelThatCannotBeBoundLeavesNoLayoutBehind) {
     CopyShippedCodeTables();
-    AddKeyboard(QStringLiteral("a.xml"), KeyboardXml(3, 4, 2, 0)); // no layers
+    AddKeyboard(QStringLiteral("a.xml"), KeyboardXml(3, 4, 2, 1));
     TKeyboardManager& m = Start(DataDir());
     ASSERT_EQ(m.Keyboards().Count(), 1);
+    // The file reader refuses such a model; one changed in memory meets the binding check.
+    m.Keyboards().Items(0)->SetLayers(0);
     EXPECT_FALSE(ErrorOf([&] { m.CreateLayout(); }).isEmpty());
     EXPECT_EQ(m.Layouts().Count(), 0);
+}
+
+// Layout properties (F11) binding a model that fails half-way: the layout has changed already
+// and shows as modified.
+TEST_F(ManagerTest, AFailedModelChangeLeavesTheLayoutModified) {
+    CopyShippedCodeTables();
+    AddKeyboard(QStringLiteral("a.xml"), KeyboardXml(3, 4, 2, 1));
+    AddKeyboard(QStringLiteral("b.xml"), KeyboardXml(8, 2, 2, 2));
+    TKeyboardManager& m = Start(DataDir());
+    TKBLayout& layout = *m.CreateLayout();
+    layout.SetKeyboard(m.Keyboards().FindByID(3));
+    layout.ClearModified();
+    TKeyboard& other = *m.Keyboards().FindByID(8);
+    other.SetKeyPos(9); // the file reader refuses it; a model changed in memory is checked here
+    EXPECT_EQ(ErrorOf([&] { layout.SetKeyboard(&other); }),
+              QStringLiteral("Maximum keylock position number is 8"));
+    EXPECT_TRUE(layout.Modified());
 }
 
 TEST_F(ManagerTest, SaveAndOpenThroughTheDialogIndexes) {

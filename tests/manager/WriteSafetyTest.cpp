@@ -1,5 +1,7 @@
 #include "DeviceFixture.h"
 #include "manager/LayoutBackups.h"
+#include "model/Key.h"
+#include "model/Keys.h"
 
 #include <QFile>
 
@@ -107,4 +109,71 @@ TEST(LayoutBackups, KeepsTheNewestAndNamesThemByTimeAndDevice) {
     const QString again = backups.Save(QStringLiteral("/dev/hidraw4"), "x", start.addSecs(4));
     EXPECT_NE(again, written[4]);
     EXPECT_TRUE(QFile::exists(written[4]));
+}
+
+// An abort (Ctrl+C) stops a layout write at its next exchange, wherever it comes: only the
+// way back to the keyboard's program follows, and the keyboard holds its old layout, none, or
+// the whole new one, never a part of the new one.
+TEST_F(DeviceManagerTest, AnAbortStopsTheWriteAtItsNextExchange) {
+    TKBLayout& layout = TestLayout();
+    manager->WriteLayout(layout);
+    const QByteArray old = LayoutMemory();
+    layout.Layers()->Items(0)->Keys()->Items(0)->PressCodes()->SetText(QStringLiteral("+A -A"));
+    const QByteArray image = ImageOf(layout);
+
+    using TMoment = std::function<bool(const QByteArray& payload)>;
+    const auto command = [](const QByteArray& payload) {
+        return static_cast<uint8_t>(payload.at(0));
+    };
+    const auto writeTo = [](int address) -> TMoment {
+        return [address](const QByteArray& payload) {
+            return TTappedDevice::IsWrite(payload) &&
+                   TTappedDevice::WriteAddress(payload) == address;
+        };
+    };
+    bool written = false;
+    const struct {
+        const char* when;
+        TMoment at;
+    } moments[] = {{"switching to the loader",
+                    [&](const QByteArray& p) {
+                        return command(p) == 0x9F && p.size() == 2;
+                    }},
+                   {"reading the device information",
+                    [&](const QByteArray& p) {
+                        return command(p) == 0x9E;
+                    }},
+                   {"keeping the old layout",
+                    [&](const QByteArray& p) {
+                        return command(p) == 0x9D && TTappedDevice::WriteAddress(p) == 256;
+                    }},
+                   {"writing a page in the middle", writeTo(513)},
+                   {"writing the first page last", writeTo(128)},
+                   {"reading back", [&](const QByteArray& p) {
+                        written = written || (TTappedDevice::IsWrite(p) &&
+                                              TTappedDevice::WriteAddress(p) == 0);
+                        return written && command(p) == 0x9D;
+                    }}};
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.when);
+        SetLayoutMemory(old);
+        progress.Reset();
+        written = false;
+        Device().payloads.clear();
+        int abortedAt = -1;
+        Device().tap = [&](int, const QByteArray& payload) {
+            if (abortedAt < 0 && moment.at(payload)) {
+                abortedAt = static_cast<int>(Device().payloads.size()) - 1;
+                progress.Abort();
+            }
+        };
+        EXPECT_THROW(manager->WriteLayout(layout), EAbort);
+        ASSERT_GE(abortedAt, 0);
+        for (qsizetype i = abortedAt + 1; i < Device().payloads.size(); ++i)
+            EXPECT_EQ(command(Device().payloads[i]), 0x9F) << "exchange " << i;
+        EXPECT_EQ(simulator->AppMode(), smProgram);
+        const QByteArray memory = LayoutMemory();
+        EXPECT_TRUE(memory == old || memory.left(128) == QByteArray(128, '\0') ||
+                    memory.left(image.size()) == image);
+    }
 }

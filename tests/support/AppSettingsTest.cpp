@@ -110,6 +110,38 @@ TEST_F(AppSettingsTest, DeviceAndWriteSafetySettingsRoundTrip) {
     EXPECT_FALSE(reloaded->BackupBeforeWrite());
 }
 
+// The list as users write it: ";" starts a comment for the INI reader unless quoted.
+TEST_F(AppSettingsTest, DevicePathsAsUsersWriteThem) {
+    const QStringList two{QStringLiteral("/dev/hidraw3"), QStringLiteral("sim:/tmp/a b.json")};
+    const struct {
+        QByteArray line;
+        QStringList paths;
+    } cases[] = {
+        {"DevicePaths=/dev/hidraw3;sim:/tmp/a b.json", two},
+        {"DevicePaths = /dev/hidraw3 ; sim:/tmp/a b.json ;", two},
+        {"DevicePaths=\"/dev/hidraw3;sim:/tmp/a b.json\"", two},
+        {"DevicePaths=/dev/hidraw3", {QStringLiteral("/dev/hidraw3")}},
+        {"DevicePaths=", {}},
+    };
+    for (const auto& c : cases) {
+        WriteIni("[Other]\nDevicePaths=elsewhere;too\n[SETTINGS]\nKeyboardID=3\n" + c.line +
+                 "\nViewMode=1\n");
+        auto settings = Load();
+        EXPECT_EQ(settings->DevicePaths(), c.paths) << c.line.toStdString();
+        EXPECT_EQ(settings->ViewMode(), 1);
+
+        // Written back quoted, which both the INI reader and a hand-editing user read.
+        ASSERT_TRUE(settings->SaveSettings());
+        EXPECT_EQ(Load()->DevicePaths(), c.paths) << c.line.toStdString();
+        if (c.paths.size() > 1) {
+            EXPECT_TRUE(ReadIni().contains("DevicePaths=\"" + c.paths.join(u';').toUtf8() + '"'))
+                << ReadIni().toStdString();
+        }
+        QSettings ini(IniPath(), QSettings::IniFormat);
+        EXPECT_EQ(ini.value(QStringLiteral("SETTINGS/DevicePaths")).toString(), c.paths.join(u';'));
+    }
+}
+
 TEST_F(AppSettingsTest, FileWithoutSettingsSectionGivesDefaults) {
     WriteIni("[Other]\nKeyboardID=7\nCheckUpdateOnLoad=0\n");
     auto settings = Load();

@@ -26,7 +26,7 @@ QString ProgressLine(const TKeyboardBatch& batch, int index) {
     case osFailed:
         return QStringLiteral("failed: ") + OneLine(result.Message);
     case osAborted:
-        return QStringLiteral("cancelled");
+        return QStringLiteral("interrupted");
     default:
         break;
     }
@@ -99,7 +99,7 @@ TCliBatchRow MakeCliBatchRow(const TKeyboardBatch& batch, int index) {
     if (row.Result.State == osFailed)
         row.Outcome = QStringLiteral("failed: ") + OneLine(row.Result.Message);
     else if (row.Result.State == osAborted)
-        row.Outcome = QStringLiteral("cancelled");
+        row.Outcome = QStringLiteral("interrupted");
     return row;
 }
 

@@ -221,9 +221,12 @@ protected:
 } // namespace
 
 void ApplySafetyOptions(TAppSettings& settings, const QCommandLineParser& parser) {
-    if (parser.isSet(QStringLiteral("no-verify")))
+    // Only the options given: a command without --no-backup (write-firmware) must not ask for
+    // it, which the parser would report as an undefined option.
+    const QStringList given = parser.optionNames();
+    if (given.contains(QStringLiteral("no-verify")))
         settings.SetVerifyAfterWrite(false);
-    if (parser.isSet(QStringLiteral("no-backup")))
+    if (given.contains(QStringLiteral("no-backup")))
         settings.SetBackupBeforeWrite(false);
 }
 

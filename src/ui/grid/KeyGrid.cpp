@@ -144,8 +144,13 @@ void TKeyGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // The grid lines are what the cells leave uncovered.
     painter.fillRect(rect(), palette().color(QPalette::Mid));
-    for (int row = 0; row < geometry_.RowCount(); ++row) {
-        for (int col = 0; col < geometry_.ColCount(); ++col) {
+    // Only the cells the event covers: a large grid costs what is shown of it.
+    const QRect area = event->rect();
+    const QPoint first = geometry_.CellAt(area.topLeft()).value_or(QPoint(0, 0));
+    const QPoint last = geometry_.CellAt(area.bottomRight())
+                            .value_or(QPoint(geometry_.ColCount() - 1, geometry_.RowCount() - 1));
+    for (int row = first.y(); row <= last.y(); ++row) {
+        for (int col = first.x(); col <= last.x(); ++col) {
             const QRect cell = geometry_.CellRect(col, row);
             if (cell.isEmpty() || !cell.intersects(event->rect()))
                 continue;

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -82,7 +83,8 @@ void TfmMessageWindow::Append(int layoutID, int elementID, const QString& text) 
 void TfmMessageWindow::Flush() {
     TLayoutMessages::TLock lock(messages_);
     bool added = false;
-    for (int i = 0; i < messages_.Count(); ++i) {
+    // Only the newest MaxLines can stay: a flood of messages is not shown to be dropped.
+    for (int i = std::max(0, messages_.Count() - MaxLines); i < messages_.Count(); ++i) {
         const TLayoutMessage* message = messages_.Items(i);
         if (message->ID() <= lastShownID_)
             continue;
@@ -93,8 +95,8 @@ void TfmMessageWindow::Flush() {
         lastShownID_ = message->ID();
         added = true;
     }
-    while (list_->count() > MaxLines)
-        delete list_->takeItem(0);
+    if (list_->count() > MaxLines)
+        list_->model()->removeRows(0, list_->count() - MaxLines);
     while (messages_.Count() > MaxLines)
         messages_.Delete(0);
     if (added && list_->count() > 0)

@@ -65,9 +65,14 @@ TEST_F(MainEditorsTest, LayoutPropertiesBindsAnotherModel) {
         return int(QDialog::Accepted);
     };
     Start();
+    // As a layout just saved or opened: nothing changed yet.
+    Layout().ClearModified();
+    Doc()->Refresh();
+    ASSERT_EQ(Doc()->ModifiedText(), QString());
     Trigger(TCommand::LayoutProperties);
     EXPECT_EQ(Layout().KeyboardID(), manager->Keyboards().Items(1)->ID());
     EXPECT_EQ(Doc()->ModelText(), manager->Keyboards().Items(1)->Name());
+    EXPECT_EQ(Doc()->ModifiedText(), QStringLiteral("Modified"));
 }
 
 TEST_F(MainEditorsTest, PictureViewCommandsWorkOnTheSelection) {
