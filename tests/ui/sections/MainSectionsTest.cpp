@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "SectionFixture.h"
 #include "main/MainFixture.h"
 #include "ui/sections/SectionDialogs.h"
 #include "ui/sections/fmuIButton.h"
@@ -47,7 +48,7 @@ TEST_F(MainSectionsTest, CommandsFollowTheDocumentAndWhatItsModelHas) {
     QStringList toolbar;
     for (QAction* action : main->LayoutToolbar()->actions())
         toolbar << action->iconText();
-    EXPECT_EQ(toolbar.mid(3, 4), (QStringList{"MSR", "Keylock", "iButton", "Scroll wheel"}));
+    EXPECT_EQ(toolbar.mid(3, 4), Strings({"MSR", "Keylock", "iButton", "Scroll wheel"}));
     for (TCommand command : SectionCommands)
         EXPECT_FALSE(Action(command)->icon().isNull());
 

@@ -333,17 +333,17 @@ TEST_F(SectionDialogsTest, FieldsUseTheScanCodeAndNotesEditorsAndPlayTheirSound)
     dialog.Open(*Layer().KeyLock());
     Ui::KeyLockDialog& form = dialog.Form();
     EXPECT_EQ(MenuCaptions(*form.codesEdit),
-              (QStringList{"Cut", "Copy", "Paste", "Add press and release codes", "Add press codes",
-                           "Add release codes"}));
+              Strings({"Cut", "Copy", "Paste", "Add press and release codes", "Add press codes",
+                       "Add release codes"}));
     EXPECT_EQ(MenuCaptions(*sections.MSR().Form().track2SuffixEdit).mid(3),
-              (QStringList{"Select scancodes", "Select press codes", "Select release codes"}));
+              Strings({"Select scancodes", "Select press codes", "Select release codes"}));
     for (QWidget* field :
          {static_cast<QWidget*>(sections.IButton().Form().prefixEdit),
           static_cast<QWidget*>(sections.IButtonKey().Form().codesEdit),
           static_cast<QWidget*>(sections.ScrollWheel().Form().scrollDownCodesEdit)})
         EXPECT_EQ(MenuCaptions(*field).mid(3),
-                  (QStringList{"Add press and release scancodes", "Add press scancodes",
-                               "Add release scancodes"}));
+                  Strings({"Add press and release scancodes", "Add press scancodes",
+                           "Add release scancodes"}));
 
     script.Then<TfmCodes>([](TfmCodes& codes) {
         EXPECT_EQ(codes.Mode(), rmBoth);

@@ -11,6 +11,14 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+// Texts from plain literals, for comparing lists.
+inline QStringList Strings(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* text : texts)
+        list << QString::fromUtf8(text);
+    return list;
+}
+
 // The section dialogs over the shipped data, on a new layout of the KB-64 model (a reader with
 // three tracks, six key lock positions, four layers). Modal dialogs are answered by the script.
 class SectionDialogsTest : public ::testing::Test {
