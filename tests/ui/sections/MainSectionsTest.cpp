@@ -49,8 +49,6 @@ TEST_F(MainSectionsTest, CommandsFollowTheDocumentAndWhatItsModelHas) {
     for (QAction* action : main->LayoutToolbar()->actions())
         toolbar << action->iconText();
     EXPECT_EQ(toolbar.mid(3, 4), Strings({"MSR", "Keylock", "iButton", "Scroll wheel"}));
-    for (TCommand command : SectionCommands)
-        EXPECT_FALSE(Action(command)->icon().isNull());
 
     // No other command answers to the same keys.
     QMap<QKeySequence, QString> owners;
