@@ -52,7 +52,6 @@ void TfmKeyLock::Open(const TKeyLock& keyLock) {
           static_cast<QWidget*>(ui_->nixdorfCheck)})
         control->setEnabled(any);
     if (any) {
-        ui_->positionList->setCurrentRow(positionIndex_);
         ShowPosition(positionIndex_);
     } else {
         ui_->codesEdit->clear();
@@ -64,6 +63,10 @@ void TfmKeyLock::Open(const TKeyLock& keyLock) {
 
 void TfmKeyLock::ShowPosition(int index) {
     positionIndex_ = index;
+    {
+        const QSignalBlocker blocker(ui_->positionList);
+        ui_->positionList->setCurrentRow(index);
+    }
     const TKeyPosition& position = *copy_->Items(index);
     ui_->codesEdit->setText(position.Codes()->GetText());
     ui_->notesEdit->setText(position.Notes()->GetText());
