@@ -37,6 +37,8 @@ void ApplyCommandState(const TCommandState& state, TCommandSet& commands) {
                              TCommand::Clear,
                              TCommand::CheckLayout,
                              TCommand::EditKey,
+                             TCommand::EditIButton,
+                             TCommand::EditScrollWheel,
                              TCommand::LayoutProperties,
                              TCommand::Find,
                              TCommand::Replace,
@@ -53,6 +55,8 @@ void ApplyCommandState(const TCommandState& state, TCommandSet& commands) {
                              TCommand::Cascade})
         Set(commands, command, doc);
     Set(commands, TCommand::Save, doc && state.Modified);
+    Set(commands, TCommand::EditReader, doc && state.HasReader);
+    Set(commands, TCommand::EditKeyLock, doc && state.HasKeyLock);
     Set(commands, TCommand::WriteLayout, doc);
     Set(commands, TCommand::Print, doc);
     Set(commands, TCommand::ExportPdf, doc);

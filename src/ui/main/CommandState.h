@@ -7,6 +7,8 @@ class TCommandSet;
 struct TCommandState {
     bool HasDocument = false;
     bool Modified = false;            // the active layout's IsModified
+    bool HasReader = false;           // the active layout's model has a card reader
+    bool HasKeyLock = false;          // ... and key lock positions
     bool CanPaste = false;            // the clipboard holds text
     bool MultiSelection = false;      // more than one cell selected
     bool SelectionMeetsGroup = false; // the selection meets a key group

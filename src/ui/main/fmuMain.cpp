@@ -19,6 +19,7 @@
 #include "ui/main/CompletionQueue.h"
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMessageWindow.h"
+#include "ui/sections/SectionDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,6 +131,10 @@ TKBLayout& TfmMain::RequireLayout() const {
     return activeDoc_->Layout();
 }
 
+TLayer& TfmMain::CurrentLayer() const {
+    return *RequireLayout().CurrentLayer();
+}
+
 void TfmMain::CreateMenus() {
     const TCommandSet& c = *commands_;
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -159,7 +164,9 @@ void TfmMain::CreateMenus() {
     edit->addSeparator();
     edit->addActions({c.Action(TCommand::Group), c.Action(TCommand::Ungroup)});
     edit->addSeparator();
-    edit->addActions({c.Action(TCommand::EditKey), c.Action(TCommand::LayoutProperties)});
+    edit->addActions({c.Action(TCommand::EditKey), c.Action(TCommand::EditReader),
+                      c.Action(TCommand::EditKeyLock), c.Action(TCommand::EditScrollWheel),
+                      c.Action(TCommand::LayoutProperties)});
     edit->addSeparator();
     edit->addActions({c.Action(TCommand::CheckLayout), c.Action(TCommand::CreateTestLayout)});
 
@@ -240,8 +247,10 @@ void TfmMain::CreateToolbars() {
                               c.Action(TCommand::ViewPictures)});
 
     layoutBar_ = makeBar(QStringLiteral("Layout"), QStringLiteral("Layout"));
-    layoutBar_->addActions(
-        {c.Action(TCommand::Group), c.Action(TCommand::Ungroup), c.Action(TCommand::EditKey)});
+    layoutBar_->addActions({c.Action(TCommand::Group), c.Action(TCommand::Ungroup),
+                            c.Action(TCommand::EditKey), c.Action(TCommand::EditReader),
+                            c.Action(TCommand::EditKeyLock), c.Action(TCommand::EditIButton),
+                            c.Action(TCommand::EditScrollWheel)});
     layoutBar_->addSeparator();
     layoutBar_->addActions({c.Action(TCommand::CheckLayout), c.Action(TCommand::LayoutProperties)});
 }

@@ -22,6 +22,8 @@ class QToolBar;
 class TAppSettings;
 class TCommandSet;
 class TEditorDialogs;
+class TLayer;
+class TSectionDialogs;
 class TfmFind;
 class TfmPicture;
 class TfmReplace;
@@ -76,6 +78,8 @@ public:
     TfmProgress& ProgressWindow() const { return *progress_; }
     // The editing dialogs, made once with the window.
     TEditorDialogs& Editors() const { return *editors_; }
+    // The reader and switch section dialogs, made once with the window.
+    TSectionDialogs& Sections() const { return *sections_; }
     TfmFind& FindDialog() const { return *find_; }
     TfmReplace& ReplaceDialog() const { return *replace_; }
     // A device job runs (or its end is still being handled).
@@ -119,6 +123,8 @@ private:
 
     TfmDoc& RequireDocument() const;
     TKBLayout& RequireLayout() const;
+    // The active layout's current layer, whose sections the section dialogs edit.
+    TLayer& CurrentLayer() const;
     TfmDoc* AddDocument(std::unique_ptr<TfmDoc> doc);
     void SubWindowActivated(QMdiSubWindow* window);
     void DocumentClosing(TfmDoc* doc);
@@ -206,6 +212,7 @@ private:
     QComboBox* deviceList_ = nullptr;
     TfmProgress* progress_ = nullptr;
     std::unique_ptr<TEditorDialogs> editors_;
+    std::unique_ptr<TSectionDialogs> sections_;
     TfmFind* find_ = nullptr;
     TfmReplace* replace_ = nullptr;
     std::unique_ptr<TCompletionQueue> completions_;

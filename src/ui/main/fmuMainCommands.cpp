@@ -10,6 +10,11 @@
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
 #include "ui/main/fmuMessageWindow.h"
+#include "ui/sections/SectionDialogs.h"
+#include "ui/sections/fmuIButton.h"
+#include "ui/sections/fmuKeyLock.h"
+#include "ui/sections/fmuMSR.h"
+#include "ui/sections/fmuScrollWheel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,6 +60,10 @@ void TfmMain::CreateCommands() {
         {TCommand::Group, text("Group"), key(Qt::CTRL | Qt::ALT | Qt::Key_G), text("object-group"), {}, {}, false, doc(&TKBLayout::GroupSelection)},
         {TCommand::Ungroup, text("Ungroup"), key(Qt::CTRL | Qt::ALT | Qt::Key_D), text("object-ungroup"), {}, {}, false, doc(&TKBLayout::UngroupSelection)},
         {TCommand::EditKey, text("Button"), key(Qt::CTRL | Qt::Key_K), text("document-edit"), {}, {}, false, [this] { EditKey(); }},
+        {TCommand::EditReader, text("Magnetic stripe reader (MSR)"), key(Qt::CTRL | Qt::ALT | Qt::Key_R), text("view-financial-account-credit-card"), text("MSR"), {}, false, [this] { Sections().MSR().Execute(*CurrentLayer().MSR()); }},
+        {TCommand::EditKeyLock, text("Keylock"), key(Qt::CTRL | Qt::ALT | Qt::Key_K), text("object-locked"), {}, {}, false, [this] { Sections().KeyLock().Execute(*CurrentLayer().KeyLock()); }},
+        {TCommand::EditIButton, text("iButton"), {}, text("secure-card"), {}, text("IButton key"), false, [this] { Sections().IButton().Execute(*CurrentLayer().IButton()); }},
+        {TCommand::EditScrollWheel, text("Scroll wheel"), {}, text("input-mouse-click-middle"), {}, {}, false, [this] { Sections().ScrollWheel().Execute(*CurrentLayer().ScrollWheel()); }},
         {TCommand::LayoutProperties, text("Layout properties"), key(Qt::Key_F11), text("document-properties"), text("Model"), {}, false, [this] { ShowLayoutProperties(); }},
         {TCommand::Find, text("Find..."), key(Qt::CTRL | Qt::Key_F), text("edit-find"), text("Find"), text("Find in the document"), false, [this] { FindInLayout(); }},
         {TCommand::Replace, text("Replace..."), key(Qt::CTRL | Qt::Key_R), text("edit-find-replace"), text("Replace"), text("Find and replace"), false, [this] { ReplaceInLayout(); }},
@@ -108,6 +117,10 @@ TCommandState TfmMain::CurrentState() const {
         TKBLayout& layout = activeDoc_->Layout();
         state.HasDocument = true;
         state.Modified = layout.IsModified();
+        state.HasReader = layout.HasKeyboard() && layout.HasReader();
+        const int layer = layout.LayerIndex();
+        state.HasKeyLock = layer >= 0 && layer < layout.Layers()->Count() &&
+                           layout.Layers()->Items(layer)->KeyLock()->Count() > 0;
         state.MultiSelection = layout.HasMultiSelection();
         state.SelectionMeetsGroup = layout.SelectionIntersectsGroup();
         state.LayerCount = layout.Layers()->Count();

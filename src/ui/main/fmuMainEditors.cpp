@@ -16,6 +16,7 @@
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
 #include "ui/main/fmuMessageWindow.h"
+#include "ui/sections/SectionDialogs.h"
 
 void TfmMain::CreateEditors(const TMainServices& mainServices) {
     const TEditorServices services{
@@ -25,6 +26,7 @@ void TfmMain::CreateEditors(const TMainServices& mainServices) {
             RunOperation(std::make_shared<TPlayNotesOperation>(manager_, notes), {}, ended);
         }};
     editors_ = std::make_unique<TEditorDialogs>(manager_, services, this);
+    sections_ = std::make_unique<TSectionDialogs>(*editors_, services, this);
     TFindServices findServices{services, settings_, mainServices.Messages,
                                [this] { messageWindow_->ClearMessages(); },
                                [this] {
