@@ -50,6 +50,9 @@ enum class TCommand {
     LoaderMode,
     WorkMode,
     UpdateDevices,
+    KeyboardTest,
+    DeviceInfo,
+    LoaderInfo,
     Layer1,
     Layer2,
     Layer3,
@@ -67,6 +70,7 @@ enum class TCommand {
     TileVertically,
     TileHorizontally,
     Cascade,
+    DevicesSupported,
     About,
 };
 
