@@ -89,7 +89,10 @@ bool TfmTest::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
-    return TakeKey(key);
+    if (!TakeKey(key))
+        return false;
+    event->accept(); // or it would go on to the parent widgets
+    return true;
 }
 
 bool TfmTest::TakeKey(const QKeyEvent& key) {

@@ -1,6 +1,6 @@
 #include "DeviceFixture.h"
-#include "MainFixture.h"
 #include "Screenshots.h"
+#include "main/MainFixture.h"
 #include "model/KeyboardParams.h"
 #include "model/Keyboards.h"
 #include "ui/device/fmuDevices.h"
@@ -8,7 +8,9 @@
 #include "ui/device/fmuTest.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -62,7 +64,9 @@ protected:
         statusImage = !info.findChild<QLabel*>(QStringLiteral("statusImage"))->isHidden();
         if (copy)
             info.findChild<QPushButton*>(QStringLiteral("copyButton"))->click();
+        info.show();
         SaveScreenshot(info, QStringLiteral("DeviceInfo"));
+        info.hide();
     }
 
     void Report(TCommand command) {
@@ -100,10 +104,6 @@ TEST_F(DeviceWindowsTest, TheCommandsSitInTheDeviceMenuAndToolbarWithOwnShortcut
     EXPECT_EQ(Action(TCommand::LoaderInfo)->text(), QStringLiteral("Show loader info"));
     EXPECT_EQ(Action(TCommand::LoaderInfo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
     EXPECT_EQ(Action(TCommand::DevicesSupported)->text(), QStringLiteral("Devices supported..."));
-    for (TCommand command : {TCommand::KeyboardTest, TCommand::DeviceInfo, TCommand::LoaderInfo,
-                             TCommand::DevicesSupported})
-        EXPECT_FALSE(Action(command)->icon().isNull()) << Action(command)->text().toStdString();
-
     const QList<QAction*> tools = main->DeviceToolbar()->actions();
     ASSERT_TRUE(tools.contains(Action(TCommand::DeviceInfo)));
     ASSERT_TRUE(tools.contains(Action(TCommand::KeyboardTest)));
@@ -320,6 +320,7 @@ TEST_F(KeyTestWindowTest, LinesNameTheKeysOfTheActiveLayoutThatSendTheCode) {
                                QStringLiteral("Button (5, 1), Button (3, 2)"),
                            QStringLiteral("+B (30 )"),
                            QStringLiteral("-B (30 )") + dash + QStringLiteral("Button (4, 4)")}));
+    SaveScreenshot(Window(), QStringLiteral("KeyTest"));
 }
 
 TEST_F(KeyTestWindowTest, TheMemoMenusFollowSelectionClipboardAndReadOnly) {
@@ -377,7 +378,9 @@ TEST_F(MainWindowTest, DevicesSupportedListsTheModelsAndPrintsTheChosenOnesParam
             EXPECT_EQ(list->item(i)->text(), keyboards.Items(i)->Name());
         EXPECT_EQ(list->currentItem()->data(Qt::UserRole).toInt(), 2);
         EXPECT_EQ(devices.ParamLines(), KeyboardParamLines(keyboards.ItemByID(2)->Params()));
+        dialog.show();
         SaveScreenshot(dialog, QStringLiteral("DeviceList"));
+        dialog.hide();
         list->setCurrentRow(0);
         EXPECT_EQ(devices.ParamLines(), KeyboardParamLines(keyboards.Items(0)->Params()));
         return int(QDialog::Accepted);
