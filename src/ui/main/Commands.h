@@ -54,6 +54,9 @@ enum class TCommand {
     LoaderMode,
     WorkMode,
     UpdateDevices,
+    KeyboardTest,
+    DeviceInfo,
+    LoaderInfo,
     Layer1,
     Layer2,
     Layer3,
@@ -71,6 +74,7 @@ enum class TCommand {
     TileVertically,
     TileHorizontally,
     Cascade,
+    DevicesSupported,
     About,
 };
 

@@ -1,6 +1,7 @@
 #include "ui/main/DeviceJobs.h"
 
 #include "manager/KeyboardManager.h"
+#include "manager/KeyboardReport.h"
 #include "manager/Progress.h"
 #include "model/Keyboards.h"
 
@@ -33,4 +34,15 @@ void TSetModeOperation::Cancel() {
 
 void TSetModeOperation::Execute() {
     manager_.Driver().SetMode(mode_, dmData);
+}
+
+void TKeyboardReportOperation::Cancel() {
+    manager_.Progress().Stop();
+}
+
+void TKeyboardReportOperation::Execute() {
+    if (kind_ == TKind::Loader)
+        report_.ReadLoaderReport();
+    else
+        report_.ReadFullReport();
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class TKeyboardManager;
+class TKeyboardReport;
 
 // Device calls the main window makes besides the manager's operations. They run on the
 // operation thread like those, so the window never waits for a keyboard.
@@ -45,4 +46,19 @@ public:
 private:
     TKeyboardManager& manager_;
     TAppMode mode_;
+};
+
+// The device report of the information window: the loader's alone, or program and loader.
+class TKeyboardReportOperation : public IOperation {
+public:
+    enum class TKind { Loader, Full };
+    TKeyboardReportOperation(TKeyboardManager& manager, TKeyboardReport& report, TKind kind)
+        : manager_(manager), report_(report), kind_(kind) {}
+    void Cancel() override;
+    void Execute() override;
+
+private:
+    TKeyboardManager& manager_;
+    TKeyboardReport& report_;
+    TKind kind_;
 };

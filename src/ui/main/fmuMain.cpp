@@ -82,6 +82,7 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
     connect(messageWindow_, &QDockWidget::visibilityChanged, this, &TfmMain::RefreshCommands);
 
     CreateEditors(services);
+    CreateDeviceWindows(services);
     CreateCommands();
     CreateMenus();
     CreateToolbars();
@@ -171,6 +172,9 @@ void TfmMain::CreateMenus() {
     edit->addActions({c.Action(TCommand::CheckLayout), c.Action(TCommand::CreateTestLayout)});
 
     QMenu* device = menuBar()->addMenu(QStringLiteral("&Device"));
+    device->addActions({c.Action(TCommand::KeyboardTest), c.Action(TCommand::DeviceInfo),
+                        c.Action(TCommand::LoaderInfo)});
+    device->addSeparator();
     device->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout)});
     device->addSeparator();
     device->addActions(
@@ -201,7 +205,7 @@ void TfmMain::CreateMenus() {
                         c.Action(TCommand::Cascade)});
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(c.Action(TCommand::About));
+    help->addActions({c.Action(TCommand::DevicesSupported), c.Action(TCommand::About)});
     UpdateRecentMenu();
 }
 
@@ -223,7 +227,8 @@ void TfmMain::CreateToolbars() {
                               c.Action(TCommand::Replace)});
 
     deviceBar_ = makeBar(QStringLiteral("Device"), QStringLiteral("Device"));
-    deviceBar_->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout)});
+    deviceBar_->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout),
+                            c.Action(TCommand::DeviceInfo), c.Action(TCommand::KeyboardTest)});
     deviceBar_->addSeparator();
     auto* deviceLabel = new QLabel(QStringLiteral("Device:"), deviceBar_);
     deviceLabel->setContentsMargins(4, 0, 4, 0);

@@ -4,6 +4,7 @@
 #include "manager/Operation.h"
 #include "model/KBLayoutLink.h"
 #include "ui/editors/EditorServices.h"
+#include "ui/main/DeviceJobs.h"
 #include "ui/main/RecentFiles.h"
 
 #include <QList>
@@ -31,6 +32,9 @@ class TCompletionQueue;
 class TExceptionHandler;
 class TfmDoc;
 class TfmProgress;
+class TfmDevices;
+class TfmInfo;
+class TfmTest;
 class TfmMessageWindow;
 class TfmPreview;
 class TKBLayout;
@@ -76,6 +80,9 @@ public:
     QToolBar* DeviceToolbar() const { return deviceBar_; }
     QComboBox* DeviceList() const { return deviceList_; }
     TfmProgress& ProgressWindow() const { return *progress_; }
+    TfmInfo& InfoWindow() const { return *info_; }
+    TfmTest& TestWindow() const { return *test_; }
+    TfmDevices& DevicesWindow() const { return *devices_; }
     // The editing dialogs, made once with the window.
     TEditorDialogs& Editors() const { return *editors_; }
     // The reader and switch section dialogs, made once with the window.
@@ -158,6 +165,12 @@ private:
     void PictureCommand(void (TfmPicture::*command)());
 
     void CreateDeviceToolbar();
+    void CreateDeviceWindows(const TMainServices& services);
+    // The test window, not modal.
+    void ShowKeyboardTest();
+    // The report runs as a device job; the information window shows it once it succeeded.
+    void ShowDeviceInfo(TKeyboardReportOperation::TKind kind);
+    void ShowSupportedDevices();
     void FillDeviceList();
     void DeviceChosen(int index);
     // Starts the job on the operation thread. On this thread, after it has ended: the error
@@ -211,6 +224,10 @@ private:
     QToolBar* deviceBar_ = nullptr;
     QComboBox* deviceList_ = nullptr;
     TfmProgress* progress_ = nullptr;
+    TfmInfo* info_ = nullptr;
+    TfmTest* test_ = nullptr;
+    TfmDevices* devices_ = nullptr;
+    TModalRunner modal_;
     std::unique_ptr<TEditorDialogs> editors_;
     std::unique_ptr<TSectionDialogs> sections_;
     TfmFind* find_ = nullptr;

@@ -6,6 +6,7 @@
 #include "ui/editors/EditorDialogs.h"
 #include "ui/editors/fmuPicture.h"
 #include "ui/main/CommandState.h"
+#include "ui/main/DeviceJobs.h"
 #include "ui/main/Commands.h"
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
@@ -75,6 +76,9 @@ void TfmMain::CreateCommands() {
         {TCommand::CheckLayout, text("Check layout"), {}, text("checkmark"), text("Check"), {}, false, [this] { CheckLayout(); }},
         {TCommand::CreateTestLayout, text("Create test layout"), {}, text("tools-wizard"), {}, {}, false, [this] { CreateTestLayout(); }},
 
+        {TCommand::KeyboardTest, text("Keyboard test..."), key(Qt::Key_F2), text("input-keyboard"), text("Test"), text("Keyboard test"), false, [this] { ShowKeyboardTest(); }},
+        {TCommand::DeviceInfo, text("Show device info"), key(Qt::Key_F3), text("dialog-information"), text("Information"), text("Device information"), false, [this] { ShowDeviceInfo(TKeyboardReportOperation::TKind::Full); }},
+        {TCommand::LoaderInfo, text("Show loader info"), key(Qt::CTRL | Qt::Key_F3), text("documentinfo"), {}, {}, false, [this] { ShowDeviceInfo(TKeyboardReportOperation::TKind::Loader); }},
         {TCommand::WriteLayout, text("Write layout"), key(Qt::Key_F5), text("document-export"), text("Load"), {}, false, [this] { WriteLayout(); }},
         {TCommand::ReadLayout, text("Read layout"), key(Qt::Key_F4), text("document-import"), text("Read"), {}, false, [this] { ReadLayout(); }},
         {TCommand::ReadLayoutToFile, text("Read layout to file"), {}, {}, {}, {}, false, [this] { ReadLayoutToFile(); }},
@@ -103,6 +107,7 @@ void TfmMain::CreateCommands() {
         {TCommand::TileVertically, text("Tile vertically"), {}, text("view-split-left-right"), {}, {}, false, [this] { Tile(Qt::Horizontal); }},
         {TCommand::TileHorizontally, text("Tile horizontally"), {}, text("view-split-top-bottom"), {}, {}, false, [this] { Tile(Qt::Vertical); }},
         {TCommand::Cascade, text("Cascade"), {}, text("window-duplicate"), {}, {}, false, [this] { mdi_->cascadeSubWindows(); }},
+        {TCommand::DevicesSupported, text("Devices supported..."), {}, text("computer"), {}, {}, false, [this] { ShowSupportedDevices(); }},
         {TCommand::About, text("About..."), {}, text("help-about"), {}, {}, false, [this] { ShowAbout(); }},
     };
     // clang-format on

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+class TCodeTable;
+class TKBLayout;
+class TScanCode;
+namespace Ui {
+class TfmTest;
+}
+
+// The keyboard test: while it is the active window and its "Scancodes" page shows, every key
+// the program receives is written down with its scan code and taken away from the program;
+// the "Text" page is a plain text area for typing. With a layout document active, each line
+// also names the keys of that layout that send the scan code first on its current layer.
+class TfmTest : public QDialog {
+    Q_OBJECT
+
+public:
+    using TActiveLayout = std::function<TKBLayout*()>;
+
+    TfmTest(const TCodeTable& codeTable, TActiveLayout activeLayout, QWidget* parent = nullptr);
+    ~TfmTest() override;
+
+    // Shows the window on its "Scancodes" page, not modal.
+    void Open();
+    QString ScancodeText() const;
+    bool ScancodesShown() const;
+    void ShowTextPage();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    bool Receives(QObject* watched) const;
+    // True when the key was written down and goes no further.
+    bool TakeKey(const QKeyEvent& key);
+    QString Line(const TScanCode& code) const;
+
+    std::unique_ptr<Ui::TfmTest> ui_;
+    const TCodeTable& codeTable_;
+    TActiveLayout activeLayout_;
+};
