@@ -47,6 +47,8 @@ enum class TCommand {
     WriteLayoutFromFile,
     ReadFirmware,
     UpdateFirmware,
+    InstallDriver,
+    UninstallDriver,
     LoaderMode,
     WorkMode,
     UpdateDevices,
@@ -67,6 +69,8 @@ enum class TCommand {
     TileVertically,
     TileHorizontally,
     Cascade,
+    HelpTopics,
+    CheckForUpdates,
     About,
 };
 
