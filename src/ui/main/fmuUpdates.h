@@ -3,7 +3,6 @@
 #include "support/UpdateFile.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QUrl>
 #include <functional>
 
@@ -59,7 +58,7 @@ private:
     TAppSettings& settings_;
     TLogFile& log_;
     QNetworkAccessManager* network_;
-    QPointer<QNetworkReply> reply_;
+    QNetworkReply* reply_ = nullptr; // the request under way
     QByteArray received_;
     bool tooLarge_ = false;
     bool silent_ = false;

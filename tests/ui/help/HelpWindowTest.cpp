@@ -1,4 +1,4 @@
-#include "MainFixture.h"
+#include "main/MainFixture.h"
 #include "ui/help/HelpTopics.h"
 #include "ui/help/fmuHelp.h"
 #include "ui/main/fmuAbout.h"
@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>

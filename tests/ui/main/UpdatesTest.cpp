@@ -72,8 +72,9 @@ protected:
         settings->SetUpdateBaseUrl(baseUrl);
         QSignalSpy finished(window.get(), &TfmUpdates::CheckFinished);
         window->StartCheck(silent);
-        if (finished.isEmpty())
+        if (finished.isEmpty()) {
             ASSERT_TRUE(finished.wait(15000));
+        }
     }
 
     QString Text() const { return window->TextLine()->text(); }
