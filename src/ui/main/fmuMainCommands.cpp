@@ -9,6 +9,7 @@
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
 #include "ui/main/fmuMessageWindow.h"
+#include "ui/main/fmuUpdates.h"
 
 #include <QAction>
 #include <QApplication>
