@@ -254,6 +254,9 @@ void TAppSettings::ReadFile() {
     values.BackupBeforeWrite =
         reader.Bool(QStringLiteral("BackupBeforeWrite"), values.BackupBeforeWrite);
     values.ReportAddress = reader.String(QStringLiteral("ReportAddress"), values.ReportAddress);
+    values.UpdateBaseUrl = reader.String(QStringLiteral("UpdateBaseUrl"), values.UpdateBaseUrl);
+    values.UpdateDownloadPage =
+        reader.String(QStringLiteral("UpdateDownloadPage"), values.UpdateDownloadPage);
 
     const bool logEnabled = reader.Bool(QStringLiteral("LogEnabled"), DefaultLogEnabled());
     const QString logFileName = reader.String(QStringLiteral("LogFileName"), DefaultLogFileName());
@@ -356,6 +359,8 @@ void TAppSettings::WriteFile() {
         ini.setValue(QStringLiteral("VerifyAfterWrite"), int(values.VerifyAfterWrite));
         ini.setValue(QStringLiteral("BackupBeforeWrite"), int(values.BackupBeforeWrite));
         ini.setValue(QStringLiteral("ReportAddress"), values.ReportAddress);
+        ini.setValue(QStringLiteral("UpdateBaseUrl"), values.UpdateBaseUrl);
+        ini.setValue(QStringLiteral("UpdateDownloadPage"), values.UpdateDownloadPage);
         ini.setValue(QStringLiteral("LogEnabled"), int(log_.Enabled()));
         ini.setValue(QStringLiteral("LogFileName"), log_.FileName());
         ini.endGroup();
@@ -428,6 +433,10 @@ bool TAppSettings::BackupBeforeWrite() const { return Get(&TValues::BackupBefore
 void TAppSettings::SetBackupBeforeWrite(bool backup) { Set(&TValues::BackupBeforeWrite, backup); }
 QString TAppSettings::ReportAddress() const { return Get(&TValues::ReportAddress); }
 void TAppSettings::SetReportAddress(const QString& address) { Set(&TValues::ReportAddress, address); }
+QString TAppSettings::UpdateBaseUrl() const { return Get(&TValues::UpdateBaseUrl); }
+void TAppSettings::SetUpdateBaseUrl(const QString& url) { Set(&TValues::UpdateBaseUrl, url); }
+QString TAppSettings::UpdateDownloadPage() const { return Get(&TValues::UpdateDownloadPage); }
+void TAppSettings::SetUpdateDownloadPage(const QString& url) { Set(&TValues::UpdateDownloadPage, url); }
 // clang-format on
 
 bool TAppSettings::LogEnabled() const {

@@ -71,6 +71,12 @@ public:
     QString ReportAddress() const;
     void SetReportAddress(const QString& address);
     static QString DefaultReportAddress() { return QStringLiteral("support@tastix.org"); }
+    // The update server's base address and the page new versions are downloaded from; no
+    // server runs yet, so both are empty until set.
+    QString UpdateBaseUrl() const;
+    void SetUpdateBaseUrl(const QString& url);
+    QString UpdateDownloadPage() const;
+    void SetUpdateDownloadPage(const QString& url);
 
     // These two live in the log object; the settings only carry them to and from the file.
     bool LogEnabled() const;
@@ -115,6 +121,8 @@ private:
         bool VerifyAfterWrite = true;
         bool BackupBeforeWrite = true;
         QString ReportAddress = DefaultReportAddress();
+        QString UpdateBaseUrl;
+        QString UpdateDownloadPage;
         QList<TMruEntry> Mru;
         QStringList FindHistory;
         QStringList ReplaceFindHistory;

@@ -2,10 +2,16 @@
 
 #include <QString>
 
-// Where the shipped data files are found: "Data" beside the executable first (the build
-// tree), then "../share/tastix/Data" relative to it (an installed program). A directory
-// given on the command line (--data) replaces both.
+// Where the shipped files are found: "Data", "Doc" (the user guide) and "Driver" beside the
+// executable first (the build tree), then under "../share/tastix" relative to it (an
+// installed program). A data directory given on the command line (--data) replaces both.
 namespace DataPaths {
+
+// The shipped folder `name` ("Data", "Doc", "Driver") for an executable in executableDir:
+// beside it, else "../share/tastix/<name>"; when neither exists, the one beside it.
+QString FindShippedDir(const QString& executableDir, const QString& name);
+// The same for the running executable.
+QString ShippedDir(const QString& name);
 
 // The data directory for an executable in executableDir. When neither place exists the
 // one beside the executable is returned, so that messages name where it was looked for.

@@ -72,17 +72,19 @@ TEST_F(AppSettingsTest, MissingFileGivesDefaultsAndSaveWritesEveryKey) {
     ini.beginGroup(QStringLiteral("SETTINGS"));
     QStringList keys = ini.childKeys();
     keys.sort();
-    QStringList expected = {QStringLiteral("DockPanelHeight"),  QStringLiteral("MessageFormDocked"),
-                            QStringLiteral("DeviceName"),       QStringLiteral("KeyboardID"),
-                            QStringLiteral("SaveBeforeUpload"), QStringLiteral("CheckUpdateOnLoad"),
-                            QStringLiteral("ViewMode"),         QStringLiteral("FontPixelsPerInch"),
-                            QStringLiteral("FontCharset"),      QStringLiteral("FontColor"),
-                            QStringLiteral("FontHeight"),       QStringLiteral("FontSize"),
-                            QStringLiteral("FontStyle"),        QStringLiteral("FontName"),
-                            QStringLiteral("LogEnabled"),       QStringLiteral("LogFileName"),
-                            QStringLiteral("DevicePaths"),      QStringLiteral("PS2DevicePath"),
-                            QStringLiteral("VerifyAfterWrite"), QStringLiteral("BackupBeforeWrite"),
-                            QStringLiteral("ReportAddress")};
+    QStringList expected = {
+        QStringLiteral("DockPanelHeight"),   QStringLiteral("MessageFormDocked"),
+        QStringLiteral("DeviceName"),        QStringLiteral("KeyboardID"),
+        QStringLiteral("SaveBeforeUpload"),  QStringLiteral("CheckUpdateOnLoad"),
+        QStringLiteral("ViewMode"),          QStringLiteral("FontPixelsPerInch"),
+        QStringLiteral("FontCharset"),       QStringLiteral("FontColor"),
+        QStringLiteral("FontHeight"),        QStringLiteral("FontSize"),
+        QStringLiteral("FontStyle"),         QStringLiteral("FontName"),
+        QStringLiteral("LogEnabled"),        QStringLiteral("LogFileName"),
+        QStringLiteral("DevicePaths"),       QStringLiteral("PS2DevicePath"),
+        QStringLiteral("VerifyAfterWrite"),  QStringLiteral("BackupBeforeWrite"),
+        QStringLiteral("ReportAddress"),     QStringLiteral("UpdateBaseUrl"),
+        QStringLiteral("UpdateDownloadPage")};
     expected.sort();
     EXPECT_EQ(keys, expected);
     // Booleans as "1"/"0", as the file format has them.
@@ -96,6 +98,11 @@ TEST_F(AppSettingsTest, DeviceAndWriteSafetySettingsRoundTrip) {
     EXPECT_EQ(settings->PS2DevicePath(), QStringLiteral("/dev/mvkbddrv"));
     EXPECT_TRUE(settings->VerifyAfterWrite());
     EXPECT_TRUE(settings->BackupBeforeWrite());
+    // No update server is shipped: both addresses start empty.
+    EXPECT_TRUE(settings->UpdateBaseUrl().isEmpty());
+    EXPECT_TRUE(settings->UpdateDownloadPage().isEmpty());
+    settings->SetUpdateBaseUrl(QStringLiteral("https://updates.example/"));
+    settings->SetUpdateDownloadPage(QStringLiteral("https://example/download"));
     settings->SetDevicePaths({QStringLiteral("/dev/hidraw3"), QStringLiteral("/tmp/n/hidraw0")});
     settings->SetPS2DevicePath(QStringLiteral("/tmp/n/mvkbddrv"));
     settings->SetVerifyAfterWrite(false);
@@ -108,6 +115,8 @@ TEST_F(AppSettingsTest, DeviceAndWriteSafetySettingsRoundTrip) {
     EXPECT_EQ(reloaded->PS2DevicePath(), QStringLiteral("/tmp/n/mvkbddrv"));
     EXPECT_FALSE(reloaded->VerifyAfterWrite());
     EXPECT_FALSE(reloaded->BackupBeforeWrite());
+    EXPECT_EQ(reloaded->UpdateBaseUrl(), QStringLiteral("https://updates.example/"));
+    EXPECT_EQ(reloaded->UpdateDownloadPage(), QStringLiteral("https://example/download"));
 }
 
 // The list as users write it: ";" starts a comment for the INI reader unless quoted.

@@ -2,10 +2,12 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliContext.h"
+#include "support/DataPaths.h"
 #include "support/Error.h"
 #include "support/Version.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 
 namespace {
 
@@ -37,6 +39,9 @@ QString Usage(const std::vector<std::unique_ptr<TCliCommand>>& commands) {
                            "Device commands take --device D (see \"tastix-cli devices\") and "
                            "--quiet.\n"
                            "\"tastix-cli COMMAND --help\" describes a command.\n");
+    text += QStringLiteral("\nThe user guide: %1 (in the program: Help, Help topics..., F1).\n")
+                .arg(QDir(DataPaths::ShippedDir(QStringLiteral("Doc")))
+                         .filePath(QStringLiteral("index.html")));
     return text;
 }
 

@@ -1,8 +1,8 @@
 #include "app/gui/ServiceMode.h"
 
+#include "support/Error.h"
 #include "support/LogFile.h"
 
-#include <QDir>
 #include <QTextStream>
 
 namespace ServiceMode {
@@ -34,16 +34,24 @@ std::optional<TRequest> Requested(const QStringList& arguments) {
     return found;
 }
 
-int Run(TRequest request, const QString& programDir, TLogFile& log) {
-    // The driver package and its installer are not shipped with this program yet.
-    const QString driverDir = QDir(programDir).filePath(QStringLiteral("Driver"));
-    const QString message = QStringLiteral("%1: the driver installer is not present in %2")
-                                .arg(request == TRequest::Install ? QStringLiteral("install")
-                                                                  : QStringLiteral("uninstall"),
-                                     driverDir);
-    log.Error(QStringLiteral("CheckServiceMode: ") + message);
-    // A setup program that started us reads why on the error output.
-    QTextStream(stderr) << "tastix: " << message << Qt::endl;
+int Run(TRequest request, const TDriverParams& params, TLogFile& log) {
+    // A setup program that started us reads what happened on the error output.
+    TDriverInstaller installer(log, [](const QString& text) {
+        QTextStream(stderr) << "tastix: "
+                            << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                            << Qt::endl;
+    });
+    try {
+        if (request == TRequest::Install)
+            installer.InstallDriver(params);
+        else
+            installer.UninstallDriver(params);
+        return 0;
+    } catch (const EError& e) {
+        log.Error(QStringLiteral("CheckServiceMode: ") + e.Message());
+        if (!dynamic_cast<const EAbort*>(&e))
+            QTextStream(stderr) << "tastix: " << e.Message() << Qt::endl;
+    }
     return 1;
 }
 

@@ -51,6 +51,8 @@ enum class TCommand {
     WriteLayoutFromFile,
     ReadFirmware,
     UpdateFirmware,
+    InstallDriver,
+    UninstallDriver,
     LoaderMode,
     WorkMode,
     UpdateDevices,
@@ -75,6 +77,8 @@ enum class TCommand {
     TileHorizontally,
     Cascade,
     DevicesSupported,
+    HelpTopics,
+    CheckForUpdates,
     About,
 };
 

@@ -6,10 +6,11 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TfmAbout::TfmAbout(const QString& driverVersion, const QString& supportAddress, QWidget* parent)
-    : QDialog(parent), versions_(new QListWidget(this)) {
+    : QDialog(parent), versions_(new QListWidget(this)), checkButton_(nullptr) {
     setWindowTitle(QStringLiteral("About"));
 
     auto* title = new QLabel(AppTitle(), this);
@@ -39,6 +40,9 @@ TfmAbout::TfmAbout(const QString& driverVersion, const QString& supportAddress, 
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    checkButton_ =
+        buttons->addButton(QStringLiteral("Check for updates..."), QDialogButtonBox::ActionRole);
+    connect(checkButton_, &QPushButton::clicked, this, [this] { done(CheckForUpdates); });
 
     auto* box = new QVBoxLayout(this);
     box->setSpacing(10);

@@ -5,6 +5,7 @@
 #include "manager/Progress.h"
 #include "model/KBLayout.h"
 #include "support/AppSettings.h"
+#include "support/DataPaths.h"
 #include "support/Error.h"
 #include "support/LogFile.h"
 #include "ui/common/Prompt.h"
@@ -13,6 +14,9 @@
 #include "ui/editors/EditorDialogs.h"
 #include "ui/errors/ExceptionHandler.h"
 #include "ui/grid/KeyGrid.h"
+#include "ui/help/HelpKey.h"
+#include "ui/help/HelpTopics.h"
+#include "ui/help/fmuHelp.h"
 #include "ui/main/AppTitle.h"
 #include "ui/main/CommandState.h"
 #include "ui/main/Commands.h"
@@ -20,6 +24,7 @@
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMessageWindow.h"
 #include "ui/sections/SectionDialogs.h"
+#include "ui/main/fmuUpdates.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,6 +88,9 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
 
     CreateEditors(services);
     CreateDeviceWindows(services);
+    updates_ = new TfmUpdates(settings_, log_, this);
+    helpDir_ = DataPaths::ShippedDir(QStringLiteral("Doc"));
+    qApp->installEventFilter(new THelpKey([this](const QString& topic) { ShowHelp(topic); }, this));
     CreateCommands();
     CreateMenus();
     CreateToolbars();
@@ -90,6 +98,9 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
 
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TfmMain::RefreshCommands);
     Run([this] { UpdateDevices(); });
+    // The silent check starts once the window is up, from the event loop.
+    if (settings_.CheckUpdateOnLoad())
+        QTimer::singleShot(0, this, [this] { updates_->StartCheck(true); });
 }
 
 TfmMain::~TfmMain() {
@@ -182,6 +193,8 @@ void TfmMain::CreateMenus() {
     device->addSeparator();
     device->addActions({c.Action(TCommand::ReadFirmware), c.Action(TCommand::UpdateFirmware)});
     device->addSeparator();
+    device->addActions({c.Action(TCommand::InstallDriver), c.Action(TCommand::UninstallDriver)});
+    device->addSeparator();
     device->addActions({c.Action(TCommand::LoaderMode), c.Action(TCommand::WorkMode)});
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
@@ -205,7 +218,12 @@ void TfmMain::CreateMenus() {
                         c.Action(TCommand::Cascade)});
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addActions({c.Action(TCommand::DevicesSupported), c.Action(TCommand::About)});
+    help->addAction(c.Action(TCommand::HelpTopics));
+    help->addSeparator();
+    help->addAction(c.Action(TCommand::DevicesSupported));
+    help->addAction(c.Action(TCommand::CheckForUpdates));
+    help->addSeparator();
+    help->addAction(c.Action(TCommand::About));
     UpdateRecentMenu();
 }
 
@@ -378,6 +396,17 @@ void TfmMain::DocumentClosing(TfmDoc* doc) {
             SubWindowActivated(mdi_->currentSubWindow());
         RefreshCommands();
     });
+}
+
+void TfmMain::ShowHelp(const QString& topic) {
+    if (!help_)
+        help_ = new TfmHelp(helpDir_, this);
+    // A second F1 brings the open guide forward as it is; a window's own topic is shown.
+    if (!topic.isEmpty())
+        help_->ShowTopic(topic);
+    else if (help_->isHidden())
+        help_->ShowTopic(HelpTopics::Contents());
+    help_->Present();
 }
 
 void TfmMain::GotoElement(int layoutID, int elementID) {

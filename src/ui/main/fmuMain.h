@@ -37,6 +37,8 @@ class TfmInfo;
 class TfmTest;
 class TfmMessageWindow;
 class TfmPreview;
+class TfmHelp;
+class TfmUpdates;
 class TKBLayout;
 class TKeyboardManager;
 class TLogFile;
@@ -89,6 +91,13 @@ public:
     TSectionDialogs& Sections() const { return *sections_; }
     TfmFind& FindDialog() const { return *find_; }
     TfmReplace& ReplaceDialog() const { return *replace_; }
+    TfmUpdates& UpdatesWindow() const { return *updates_; }
+    // The user guide at the topic ("page.html#anchor"); without one, the guide as it was
+    // left, or its contents when it was closed. One help window, brought to the front.
+    void ShowHelp(const QString& topic = {});
+    TfmHelp* HelpWindow() const { return help_; }
+    // Where the guide is read from (tests point at the source tree's).
+    void SetHelpDir(const QString& dir) { helpDir_ = dir; }
     // A device job runs (or its end is still being handled).
     bool JobRunning() const;
     // The manager looks for keyboards again; the list shows them.
@@ -197,6 +206,8 @@ private:
     // Asks for the program file, then whether to replace the keyboard's program with it.
     void UpdateFirmware(const QString& filter, const QString& startPath, const QString& modelName);
     void SetKeyboardMode(TAppMode mode);
+    // Runs the keyboard access installer (or its removal) and lists the keyboards again.
+    void InstallKeyboardDriver(bool install);
     void CancelJobForClose();
     // Stops a running job and waits for it to end, dropping its completion.
     void StopJobs();
@@ -232,6 +243,9 @@ private:
     std::unique_ptr<TSectionDialogs> sections_;
     TfmFind* find_ = nullptr;
     TfmReplace* replace_ = nullptr;
+    TfmUpdates* updates_ = nullptr;
+    QString helpDir_;
+    TfmHelp* help_ = nullptr;
     std::unique_ptr<TCompletionQueue> completions_;
     std::unique_ptr<TOperationThread> thread_;
     std::function<void()> onSucceeded_;

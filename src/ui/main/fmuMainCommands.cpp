@@ -16,6 +16,7 @@
 #include "ui/sections/fmuKeyLock.h"
 #include "ui/sections/fmuMSR.h"
 #include "ui/sections/fmuScrollWheel.h"
+#include "ui/main/fmuUpdates.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,6 +86,8 @@ void TfmMain::CreateCommands() {
         {TCommand::WriteLayoutFromFile, text("Write layout from file"), {}, {}, {}, {}, false, [this] { WriteLayoutFromFile(); }},
         {TCommand::ReadFirmware, text("Read keyboard firmware"), {}, {}, {}, {}, false, [this] { ReadFirmware(); }},
         {TCommand::UpdateFirmware, text("Update keboard firmware"), key(Qt::Key_F6), {}, {}, {}, false, [this] { UpdateFirmwareFromFile(); }},
+        {TCommand::InstallDriver, text("Install keyboard driver PS/2"), {}, {}, {}, {}, false, [this] { InstallKeyboardDriver(true); }},
+        {TCommand::UninstallDriver, text("Uninstall keyboard driver PS/2"), {}, {}, {}, {}, false, [this] { InstallKeyboardDriver(false); }},
         {TCommand::LoaderMode, text("Switch keyboard to loader mode"), {}, {}, {}, {}, false, [this] { SetKeyboardMode(amLoader); }},
         {TCommand::WorkMode, text("Switch keyboard to work mode"), {}, {}, {}, {}, false, [this] { SetKeyboardMode(amProgram); }},
         {TCommand::UpdateDevices, text("Update"), {}, text("view-refresh"), {}, text("Update device list"), false, [this] { UpdateDevices(); }},
@@ -108,6 +111,8 @@ void TfmMain::CreateCommands() {
         {TCommand::TileHorizontally, text("Tile horizontally"), {}, text("view-split-top-bottom"), {}, {}, false, [this] { Tile(Qt::Vertical); }},
         {TCommand::Cascade, text("Cascade"), {}, text("window-duplicate"), {}, {}, false, [this] { mdi_->cascadeSubWindows(); }},
         {TCommand::DevicesSupported, text("Devices supported..."), {}, text("computer"), {}, {}, false, [this] { ShowSupportedDevices(); }},
+        {TCommand::HelpTopics, text("Help topics..."), key(Qt::Key_F1), text("help-contents"), {}, {}, false, [this] { ShowHelp(); }},
+        {TCommand::CheckForUpdates, text("Check for updates..."), {}, text("system-software-update"), {}, {}, false, [this] { updates_->StartCheck(false); }},
         {TCommand::About, text("About..."), {}, text("help-about"), {}, {}, false, [this] { ShowAbout(); }},
     };
     // clang-format on

@@ -11,6 +11,7 @@
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
 #include "ui/main/fmuMessageWindow.h"
+#include "ui/main/fmuUpdates.h"
 #include "ui/settings/SettingsDialog.h"
 
 #include <QApplication>
@@ -111,5 +112,7 @@ void TfmMain::ShowSettings() {
 
 void TfmMain::ShowAbout() {
     TfmAbout about(PS2DriverVersion(), settings_.ReportAddress(), this);
-    about.exec();
+    // The update window cannot be used under the modal About box: the box closes first.
+    if (about.exec() == TfmAbout::CheckForUpdates)
+        updates_->StartCheck(false);
 }

@@ -1,0 +1,149 @@
+#include "ui/help/fmuHelp.h"
+
+#include "ui/help/HelpTopics.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QToolBar>
+
+TfmHelp::TfmHelp(QString docDir, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), docDir_(std::move(docDir)), browser_(new QTextBrowser(this)),
+      contents_(new QListWidget(this)),
+      openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+    setObjectName(QStringLiteral("fmHelp"));
+    setWindowTitle(QStringLiteral("Tastix Help"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    browser_->setSearchPaths({docDir_});
+    // Web and mail links go to the desktop; the guide's own pages stay here.
+    browser_->setOpenExternalLinks(true);
+    connect(browser_, &QTextBrowser::sourceChanged, this, &TfmHelp::SourceChanged);
+
+    auto* bar = addToolBar(QStringLiteral("Navigation"));
+    bar->setObjectName(QStringLiteral("Navigation"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    back_ = bar->addAction(QIcon::fromTheme(QStringLiteral("go-previous")), QStringLiteral("Back"),
+                           browser_, &QTextBrowser::backward);
+    back_->setShortcut(QKeySequence::Back);
+    forward_ = bar->addAction(QIcon::fromTheme(QStringLiteral("go-next")),
+                              QStringLiteral("Forward"), browser_, &QTextBrowser::forward);
+    forward_->setShortcut(QKeySequence::Forward);
+    bar->addAction(QIcon::fromTheme(QStringLiteral("go-home")), QStringLiteral("Contents"), this,
+                   [this] { ShowTopic(HelpTopics::Contents()); });
+    bar->addSeparator();
+    bar->addAction(QIcon::fromTheme(QStringLiteral("internet-web-browser")),
+                   QStringLiteral("Open in browser"), this, &TfmHelp::OpenInBrowser);
+    back_->setEnabled(false);
+    forward_->setEnabled(false);
+    connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
+
+    connect(contents_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { ShowTopic(item->data(Qt::UserRole).toString()); });
+    connect(contents_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ShowTopic(item->data(Qt::UserRole).toString()); });
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(contents_);
+    splitter->addWidget(browser_);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 640});
+    setCentralWidget(splitter);
+    resize(900, 640);
+
+    FillContents();
+    ShowTopic(HelpTopics::Contents());
+}
+
+QList<std::pair<QString, QString>> TfmHelp::ReadContents(const QString& docDir) {
+    QFile index(QDir(docDir).filePath(HelpTopics::Contents()));
+    if (!index.open(QIODevice::ReadOnly))
+        return {};
+    const QString html = QString::fromUtf8(index.readAll());
+    // Our own first page lists the pages in <nav class="contents">.
+    const qsizetype begin = html.indexOf(QLatin1String("<nav class=\"contents\">"));
+    const qsizetype end = html.indexOf(QLatin1String("</nav>"), begin);
+    if (begin < 0 || end < 0)
+        return {};
+    static const QRegularExpression link(QStringLiteral("<a href=\"([^\"#]+)\">([^<]+)</a>"));
+    QList<std::pair<QString, QString>> pages;
+    for (const QRegularExpressionMatch& m : link.globalMatch(html.mid(begin, end - begin)))
+        pages.append({m.captured(1), m.captured(2)});
+    return pages;
+}
+
+void TfmHelp::FillContents() {
+    auto* start = new QListWidgetItem(QStringLiteral("Contents"), contents_);
+    start->setData(Qt::UserRole, HelpTopics::Contents());
+    for (const auto& [page, title] : ReadContents(docDir_)) {
+        auto* item = new QListWidgetItem(title, contents_);
+        item->setData(Qt::UserRole, page);
+    }
+}
+
+void TfmHelp::ShowTopic(const QString& topic) {
+    const QString page = topic.section(QLatin1Char('#'), 0, 0);
+    const QString anchor = topic.section(QLatin1Char('#'), 1);
+    const QString path = QDir(docDir_).filePath(page);
+    if (!QFileInfo(path).isFile()) {
+        browser_->setHtml(
+            QStringLiteral("<h1>The user guide is missing</h1><p>Tastix looked for it in "
+                           "<code>%1</code>. Reinstall the program, or run it from its build "
+                           "folder, where the guide is copied beside it.</p>")
+                .arg(QDir::toNativeSeparators(docDir_).toHtmlEscaped()));
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
+    if (browser_->source() == url)
+        browser_->scrollToAnchor(anchor);
+    else
+        browser_->setSource(url);
+}
+
+void TfmHelp::SourceChanged(const QUrl& url) {
+    const QString page = QFileInfo(url.toLocalFile()).fileName();
+    for (int i = 0; i < contents_->count(); ++i) {
+        if (contents_->item(i)->data(Qt::UserRole).toString() == page) {
+            const QSignalBlocker block(contents_);
+            contents_->setCurrentRow(i);
+            break;
+        }
+    }
+    const QString title = browser_->documentTitle();
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Tastix Help")
+                                   : QStringLiteral("%1 - Tastix Help").arg(title));
+}
+
+void TfmHelp::Present() {
+    const Qt::WindowModality wanted =
+        QApplication::activeModalWidget() && QApplication::activeModalWidget() != this
+            ? Qt::ApplicationModal
+            : Qt::NonModal;
+    if (windowModality() != wanted) {
+        // Modality only changes while the window is hidden.
+        hide();
+        setWindowModality(wanted);
+    }
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfmHelp::OpenInBrowser() {
+    if (browser_->source().isValid())
+        openUrl_(browser_->source());
+}

@@ -1,0 +1,140 @@
+#include "main/MainFixture.h"
+#include "ui/help/HelpTopics.h"
+#include "ui/help/fmuHelp.h"
+#include "ui/main/fmuAbout.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace {
+
+const QString GuideDir = QStringLiteral(TASTIX_SOURCE_DIR "/doc");
+
+QString ReadPage(const QString& page) {
+    QFile file(QDir(GuideDir).filePath(page));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Empty when the page exists and, with an anchor, has an element of that id.
+QString Unresolved(const QString& fromPage, const QString& target) {
+    const QString page = target.section(QLatin1Char('#'), 0, 0);
+    const QString anchor = target.section(QLatin1Char('#'), 1);
+    const QString path =
+        page.isEmpty() ? fromPage
+                       : QDir::cleanPath(QFileInfo(fromPage).path() + QLatin1Char('/') + page);
+    if (!QFileInfo(QDir(GuideDir).filePath(path)).isFile())
+        return QStringLiteral("%1: no file %2").arg(fromPage, path);
+    if (!anchor.isEmpty() && !ReadPage(path).contains(QStringLiteral("id=\"%1\"").arg(anchor)))
+        return QStringLiteral("%1: no anchor %2 in %3").arg(fromPage, anchor, path);
+    return {};
+}
+
+class HelpWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        CreateMain();
+        main->SetHelpDir(GuideDir);
+    }
+
+    int HelpWindowCount() const {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += qobject_cast<TfmHelp*>(widget) && widget->isVisible() ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(HelpWindowTest, F1OpensOneHelpWindowAndASecondBringsItForward) {
+    Trigger(TCommand::HelpTopics);
+    TfmHelp* help = main->HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(QFileInfo(help->Browser()->source().toLocalFile()).fileName(),
+              QStringLiteral("index.html"));
+    EXPECT_TRUE(help->windowTitle().startsWith(QStringLiteral("Tastix user guide")));
+    // The contents list the guide's pages.
+    EXPECT_GT(help->Contents()->count(), 10);
+
+    help->ShowTopic(QStringLiteral("device.html#backups"));
+    Trigger(TCommand::HelpTopics);
+    EXPECT_EQ(main->HelpWindow(), help);
+    EXPECT_EQ(HelpWindowCount(), 1);
+    // Brought forward as the user left it.
+    EXPECT_EQ(help->Browser()->source().fragment(), QStringLiteral("backups"));
+    EXPECT_TRUE(help->BackAction()->isEnabled());
+    help->BackAction()->trigger();
+    EXPECT_EQ(QFileInfo(help->Browser()->source().toLocalFile()).fileName(),
+              QStringLiteral("index.html"));
+
+    // Closed, it comes back at the contents.
+    help->close();
+    Trigger(TCommand::HelpTopics);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(QFileInfo(help->Browser()->source().toLocalFile()).fileName(),
+              QStringLiteral("index.html"));
+}
+
+TEST_F(HelpWindowTest, F1InADialogOpensItsTopic) {
+    TfmAbout about(QStringLiteral("Driver is not loaded"), QStringLiteral("a@b.c"), main.get());
+    about.show();
+    QTest::keyClick(about.CheckButton(), Qt::Key_F1);
+    ASSERT_NE(main->HelpWindow(), nullptr);
+    const QUrl shown = main->HelpWindow()->Browser()->source();
+    EXPECT_EQ(QFileInfo(shown.toLocalFile()).fileName(), QStringLiteral("settings.html"));
+    EXPECT_EQ(shown.fragment(), QStringLiteral("updates"));
+    EXPECT_EQ(HelpTopics::TopicFor(&about), QStringLiteral("settings.html#updates"));
+    // A window without a topic of its own has the contents.
+    QWidget plain;
+    EXPECT_EQ(HelpTopics::TopicFor(&plain), QStringLiteral("index.html"));
+}
+
+TEST_F(HelpWindowTest, OpenInBrowserHandsThePageToTheDesktop) {
+    Trigger(TCommand::HelpTopics);
+    QList<QUrl> opened;
+    main->HelpWindow()->SetUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    main->HelpWindow()->ShowTopic(QStringLiteral("troubleshooting.html#log"));
+    main->HelpWindow()->OpenInBrowser();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().isLocalFile());
+    EXPECT_EQ(opened.first().fragment(), QStringLiteral("log"));
+}
+
+TEST(HelpGuide, EveryWindowTopicResolves) {
+    for (const QString& topic : HelpTopics::AllTopics())
+        EXPECT_EQ(Unresolved(QStringLiteral("index.html"), topic), QString())
+            << topic.toStdString();
+}
+
+TEST(HelpGuide, EveryLinkAndPictureOfTheGuideResolves) {
+    static const QRegularExpression reference(QStringLiteral("(?:href|src)=\"([^\"]+)\""));
+    int pages = 0;
+    QDirIterator it(GuideDir, {QStringLiteral("*.html")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString page = QDir(GuideDir).relativeFilePath(it.next());
+        ++pages;
+        for (const QRegularExpressionMatch& m : reference.globalMatch(ReadPage(page))) {
+            const QString target = m.captured(1);
+            if (target.startsWith(QLatin1String("https://")) ||
+                target.startsWith(QLatin1String("http://")) ||
+                target.startsWith(QLatin1String("mailto:")))
+                continue;
+            EXPECT_EQ(Unresolved(page, target), QString()) << target.toStdString();
+        }
+    }
+    EXPECT_GT(pages, 10);
+    // Every page is reachable from the contents.
+    EXPECT_EQ(TfmHelp::ReadContents(GuideDir).size(), pages - 1);
+}
+
+} // namespace
