@@ -8,14 +8,17 @@ set(CPACK_PACKAGE_VENDOR Morvena)
 set(CPACK_PACKAGE_CONTACT ${TASTIX_PACKAGE_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "key layout editor for programmable POS keyboards")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tastix designs, checks, saves, prints and writes the key layouts of programmable\n"
-    "point-of-sale keyboards: keys on a grid mirroring the key matrix, up to four layers,\n"
-    "macros of scan codes, layer-switch keys, the magnetic stripe reader, key lock, iButton\n"
-    "reader and scroll wheel. It writes layouts into keyboards over USB HID or PS/2, reads\n"
-    "them back, dumps and restores memory and updates firmware. tastix-cli does the same\n"
-    "from scripts, on many keyboards at once.")
+    "Tastix designs, checks, saves, prints and writes the key layouts of\n"
+    "programmable point-of-sale keyboards: keys on a grid mirroring the key\n"
+    "matrix, up to four layers, macros of scan codes, layer-switch keys, the\n"
+    "magnetic stripe reader, key lock, iButton reader and scroll wheel. It writes\n"
+    "layouts into keyboards over USB HID or PS/2, reads them back, dumps and\n"
+    "restores memory and updates firmware. tastix-cli does the same from\n"
+    "scripts, on many keyboards at once.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# Packaged outside the upstream source: a Debian revision, as the change log's entry names it.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)

@@ -27,4 +27,5 @@ PY
 
 ansible-playbook -i localhost, -c local "$playbook" -e "cli=$cli dir=$T" >"$T/play.log" 2>&1 ||
   { cat "$T/play.log" >&2; fail "ansible-playbook"; }
+grep -A1 "PLAY RECAP" "$T/play.log"
 finish

@@ -39,13 +39,27 @@ ansible_facts:
       type: list
       elements: dict
       contains:
-        device: {description: The keyboard's path or name., type: str}
-        model: {description: The model number its program reports., type: int}
-        model_name: {description: The model number with its name., type: str}
-        program: {description: Its program version., type: str}
-        report: {description: The report's rows, caption to value., type: dict}
-        status: {description: Whether the stored layout is intact, in words., type: str}
-        layout_valid: {description: The stored layout is intact., type: bool}
+        device:
+          description: "The keyboard's path or name."
+          type: str
+        model:
+          description: "The model number its program reports."
+          type: int
+        model_name:
+          description: "The model number with its name."
+          type: str
+        program:
+          description: "Its program version."
+          type: str
+        report:
+          description: "The report's rows, caption to value."
+          type: dict
+        status:
+          description: "Whether the stored layout is intact, in words."
+          type: str
+        layout_valid:
+          description: "The stored layout is intact."
+          type: bool
 """
 
 from ansible.module_utils.basic import AnsibleModule

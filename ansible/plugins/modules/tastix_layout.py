@@ -53,13 +53,27 @@ keyboards:
   type: list
   elements: dict
   contains:
-    device: {description: The keyboard's path or name., type: str}
-    model: {description: The model number its program reports., type: int}
-    model_name: {description: The model number with its name., type: str}
-    program: {description: Its program version., type: str}
-    changed: {description: The layout was (or in check mode would be) written., type: bool}
-    backup: {description: File holding the overwritten layout; empty without one., type: str}
-    result: {description: What happened, as tastix-cli tells it., type: str}
+    device:
+      description: "The keyboard's path or name."
+      type: str
+    model:
+      description: "The model number its program reports."
+      type: int
+    model_name:
+      description: "The model number with its name."
+      type: str
+    program:
+      description: "Its program version."
+      type: str
+    changed:
+      description: "The layout was (or in check mode would be) written."
+      type: bool
+    backup:
+      description: "File holding the overwritten layout; empty without one."
+      type: str
+    result:
+      description: "What happened, as tastix-cli tells it."
+      type: str
 """
 
 from ansible.module_utils.basic import AnsibleModule
