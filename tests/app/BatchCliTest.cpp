@@ -144,6 +144,41 @@ TEST_F(BatchCliTest, JsonTablesForScripts) {
     EXPECT_EQ(all.code, 0) << all.err.toStdString();
     // No PS/2 node on a test machine: --all leaves it out.
     EXPECT_EQ(QJsonDocument::fromJson(all.out.toUtf8()).array().size(), 2) << all.out.toStdString();
+
+    // --json gives one keyboard the table too, with the backup of what it overwrote.
+    const TResult one = OnKeyboards(
+        {QStringLiteral("write-layout"), TestLayout(), QStringLiteral("--json")}, {2});
+    EXPECT_EQ(one.code, 0) << one.err.toStdString();
+    const QJsonArray oneRow = QJsonDocument::fromJson(one.out.toUtf8()).array();
+    ASSERT_EQ(oneRow.size(), 1) << one.out.toStdString();
+    EXPECT_EQ(oneRow[0][QStringLiteral("device")].toString(), Device(2));
+    EXPECT_TRUE(QFile::exists(oneRow[0][QStringLiteral("backup")].toString()))
+        << one.out.toStdString();
+}
+
+TEST_F(BatchCliTest, ReportsOfSeveralKeyboardsAsTextAndJson) {
+    MakeKeyboards();
+    const TResult json = OnKeyboards({QStringLiteral("info"), QStringLiteral("--json")}, {1, 4});
+    EXPECT_EQ(json.code, 0) << json.err.toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(rows.size(), 2) << json.out.toStdString();
+    EXPECT_EQ(rows[0][QStringLiteral("device")].toString(), Device(1));
+    const QJsonObject report = rows[0][QStringLiteral("report")].toObject();
+    EXPECT_EQ(report[QStringLiteral("Program version")].toString(), QStringLiteral("3.0"));
+    EXPECT_EQ(report[QStringLiteral("Keys number")].toString(), QStringLiteral("64"));
+    EXPECT_EQ(rows[1][QStringLiteral("program")].toString(), QStringLiteral("2.6"));
+
+    // The text form: the table, then each keyboard's report as the one-keyboard form prints it.
+    const TResult text = OnKeyboards({QStringLiteral("info")}, {1, 2});
+    EXPECT_EQ(text.code, 0) << text.err.toStdString();
+    const TResult single = OnKeyboards({QStringLiteral("info")}, {2});
+    EXPECT_TRUE(text.out.endsWith(single.out)) << text.out.toStdString();
+
+    const TResult missing = Cli({QStringLiteral("info"), QStringLiteral("--json"),
+                                 QStringLiteral("--device"), QStringLiteral("/dev/nothing0")});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_TRUE(missing.out.isEmpty() || QJsonDocument::fromJson(missing.out.toUtf8()).isArray())
+        << missing.out.toStdString();
 }
 
 TEST_F(BatchCliTest, VerifiesKeyboardsAgainstAFileAsLayouts) {

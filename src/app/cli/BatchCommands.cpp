@@ -8,6 +8,7 @@
 #include "app/cli/KeyboardLayoutScope.h"
 #include "manager/KeyboardBatch.h"
 #include "manager/KeyboardManager.h"
+#include "manager/KeyboardReport.h"
 #include "model/KBLayout.h"
 #include "model/LayoutDiff.h"
 #include "support/AppSettings.h"
@@ -38,8 +39,9 @@ QCommandLineOption JsonOption() {
     return {QStringLiteral("json"), QStringLiteral("Print the table as JSON, for scripts.")};
 }
 
+// JSON is the batch's table, so scripts get it for one keyboard too.
 bool IsBatch(const QCommandLineParser& parser) {
-    return parser.isSet(QStringLiteral("all")) ||
+    return parser.isSet(QStringLiteral("all")) || parser.isSet(QStringLiteral("json")) ||
            parser.values(QStringLiteral("device")).size() > 1;
 }
 
@@ -79,7 +81,8 @@ public:
         parser.addOption(AllOption(QStringLiteral("Write into")));
         parser.addOption(
             {QStringLiteral("json"),
-             QStringLiteral("With several keyboards, print the table as JSON, for scripts.")});
+             QStringLiteral("Print the table of results as JSON, for scripts (one keyboard "
+                            "or several).")});
     }
 
     int Run(TCliContext& context, const QCommandLineParser& parser) const override {
@@ -239,7 +242,107 @@ private:
     }
 };
 
+QJsonObject ReportJson(const TKeyboardReport& report) {
+    QJsonObject rows;
+    for (const TKeyboardReport::TRow& row : report.Rows())
+        rows.insert(row.first, row.second);
+    if (!report.ShortingsValue().isEmpty())
+        rows.insert(report.ShortingsCaption(), report.ShortingsValue());
+    return {{QStringLiteral("report"), rows},
+            {QStringLiteral("status"), report.StatusText()},
+            {QStringLiteral("layoutValid"), !report.LayoutError()}};
+}
+
+// The one-keyboard report stays as it was; several keyboards, --all or --json read them all
+// at once.
+class TInfoReportsCommand : public TCliCommand {
+public:
+    TInfoReportsCommand() : single_(MakeInfoCommand()) {}
+    QString Name() const override { return single_->Name(); }
+    QString Summary() const override { return single_->Summary(); }
+    int ArgumentCount() const override { return single_->ArgumentCount(); }
+    void AddOptions(QCommandLineParser& parser) const override {
+        single_->AddOptions(parser);
+        parser.addOption(AllOption(QStringLiteral("Report on")));
+        parser.addOption(
+            {QStringLiteral("json"),
+             QStringLiteral("Print the reports as JSON, for scripts (one keyboard or several).")});
+    }
+
+    int Run(TCliContext& context, const QCommandLineParser& parser) const override {
+        if (!IsBatch(parser))
+            return single_->Run(context, parser);
+        return WithDevices(context, parser, [&](TCliDevices& devices) {
+            return ReportAll(context, devices, parser);
+        });
+    }
+
+private:
+    static int ReportAll(TCliContext& context, TCliDevices& devices,
+                         const QCommandLineParser& parser) {
+        TKeyboardBatch batch(devices.Manager(), devices.Devices());
+        std::vector<std::unique_ptr<TKeyboardReport>> reports(batch.Count());
+        const bool loader = parser.isSet(QStringLiteral("loader"));
+        const bool interrupted = RunCliBatch(
+            batch,
+            [&batch, &reports, loader](TKeyboardManager& manager, TKBLayout&) {
+                for (int i = 0; i < batch.Count(); ++i) {
+                    if (&batch.Manager(i) != &manager)
+                        continue;
+                    auto report = std::make_unique<TKeyboardReport>(manager);
+                    if (loader)
+                        report->ReadLoaderReport();
+                    else
+                        report->ReadFullReport();
+                    reports[i] = std::move(report);
+                }
+            },
+            context.Err(), ShowProgress(parser));
+
+        QJsonArray json;
+        std::vector<TCliBatchRow> rows;
+        bool allSucceeded = true;
+        for (int i = 0; i < batch.Count(); ++i) {
+            TCliBatchRow row = MakeCliBatchRow(batch, i);
+            row.Succeeded = row.Succeeded && reports[i];
+            if (row.Succeeded)
+                row.Outcome = reports[i]->StatusText().isEmpty() ? QStringLiteral("read")
+                                                                 : reports[i]->StatusText();
+            allSucceeded = allSucceeded && row.Succeeded;
+            QJsonObject object = CliBatchRowJson(row);
+            if (row.Succeeded) {
+                const QJsonObject report = ReportJson(*reports[i]);
+                for (auto it = report.begin(); it != report.end(); ++it)
+                    object.insert(it.key(), it.value());
+            }
+            json.append(object);
+            rows.push_back(std::move(row));
+        }
+        QTextStream& out = context.Out();
+        if (parser.isSet(QStringLiteral("json"))) {
+            PrintJson(out, json);
+        } else {
+            PrintCliBatchTable(out, rows);
+            for (int i = 0; i < batch.Count(); ++i) {
+                if (rows[i].Succeeded)
+                    out << '\n'
+                        << rows[i].Result.Device << ":\n"
+                        << reports[i]->Lines().join(QLatin1Char('\n')) << '\n';
+            }
+        }
+        if (interrupted)
+            return TCliDevice::ExitInterrupted;
+        return allSucceeded ? 0 : ExitFailed;
+    }
+
+    std::unique_ptr<TCliCommand> single_;
+};
+
 } // namespace
+
+std::unique_ptr<TCliCommand> MakeInfoReportsCommand() {
+    return std::make_unique<TInfoReportsCommand>();
+}
 
 std::unique_ptr<TCliCommand> MakeWriteLayoutsCommand() {
     return std::make_unique<TWriteLayoutsCommand>();

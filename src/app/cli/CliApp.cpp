@@ -145,7 +145,7 @@ std::vector<std::unique_ptr<TCliCommand>> AllCommands() {
     commands.push_back(MakeShowCommand());
     commands.push_back(MakeTestLayoutCommand());
     commands.push_back(MakeDevicesCommand());
-    commands.push_back(MakeInfoCommand());
+    commands.push_back(MakeInfoReportsCommand());
     commands.push_back(MakeReadLayoutCommand());
     commands.push_back(MakeWriteLayoutsCommand());
     commands.push_back(MakeVerifyLayoutCommand());

@@ -33,6 +33,8 @@ std::unique_ptr<TCliCommand> MakeConvertCommand();
 std::unique_ptr<TCliCommand> MakeShowCommand();
 std::unique_ptr<TCliCommand> MakeDevicesCommand();
 std::unique_ptr<TCliCommand> MakeInfoCommand();
+// info for one keyboard or several at once.
+std::unique_ptr<TCliCommand> MakeInfoReportsCommand();
 std::unique_ptr<TCliCommand> MakeReadLayoutCommand();
 std::unique_ptr<TCliCommand> MakeWriteLayoutCommand();
 // write-layout for one keyboard or several at once.

@@ -18,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QSettings>
 #include <QTextStream>
 #include <QTimer>
@@ -25,7 +26,15 @@
 
 namespace {
 
+constexpr int ExitNoDisplay = 2;
+
+void SetApplicationNames() {
+    QCoreApplication::setApplicationName(QStringLiteral("tastix"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TASTIX_VERSION));
+}
+
 struct TOptions {
+    QStringList Files;
     QString DataDir;
     QString SettingsFile;
     QString LogDir;
@@ -70,15 +79,34 @@ TOptions ParseOptions(const QStringList& arguments) {
         QStringLiteral("Quit as soon as the main window is shown, asking nothing and keeping "
                        "no window state (start-up timing)."));
     parser.addOptions({data, settings, logDir, simulator, quitWhenShown});
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("Layout files to open (XML or binary images)."),
+                                 QStringLiteral("[files...]"));
     parser.process(arguments);
-    if (!parser.positionalArguments().isEmpty()) {
-        QTextStream(stderr) << "tastix: unexpected argument \""
-                            << parser.positionalArguments().first()
-                            << "\"; the program opens files from its File menu\n";
-        std::exit(2);
+    return {parser.positionalArguments(), parser.value(data),      parser.value(settings),
+            parser.value(logDir),         parser.isSet(simulator), parser.isSet(quitWhenShown)};
+}
+
+// Qt aborts when it finds no display; a user on a terminal (ssh on a till) gets told what
+// to use instead. A platform named explicitly (offscreen) is the user's choice.
+bool HasDisplay() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
     }
-    return {parser.value(data), parser.value(settings), parser.value(logDir),
-            parser.isSet(simulator), parser.isSet(quitWhenShown)};
+    return false;
+}
+
+// Without a display, --help and --version still answer; anything else is refused plainly.
+int RunWithoutDisplay(int argc, char* argv[], const QStringList& arguments) {
+    QCoreApplication app(argc, argv);
+    SetApplicationNames();
+    ParseOptions(arguments);
+    QTextStream(stderr) << "tastix: no display found (neither DISPLAY nor WAYLAND_DISPLAY is "
+                           "set); the window needs a graphical session.\n"
+                           "On a terminal, use tastix-cli (\"tastix-cli --help\" lists its "
+                           "commands).\n";
+    return ExitNoDisplay;
 }
 
 // The per-user window state: beside a settings file given on the command line, else the
@@ -99,11 +127,6 @@ void WriteBanner(TLogFile& log) {
     log.Write(TLogFile::Separator);
 }
 
-void SetApplicationNames() {
-    QCoreApplication::setApplicationName(QStringLiteral("tastix"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TASTIX_VERSION));
-}
-
 // The driver service mode: no window, so no display is needed either.
 int RunServiceMode(int argc, char* argv[], ServiceMode::TRequest request) {
     QCoreApplication app(argc, argv);
@@ -121,10 +144,15 @@ int RunGui(int argc, char* argv[]) {
     const QStringList arguments = Arguments(argc, argv);
     if (const auto request = ServiceMode::Requested(arguments))
         return RunServiceMode(argc, argv, *request);
+    if (!HasDisplay())
+        return RunWithoutDisplay(argc, argv, arguments);
 
     TGuardedApplication app(argc, argv);
     SetApplicationNames();
     QApplication::setApplicationDisplayName(AppTitle());
+    // The installed desktop entry and icon: the desktop groups the window under them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.morvena.Tastix"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.morvena.Tastix")));
     const TOptions options = ParseOptions(arguments);
     TLogFile& log = TLogFile::Instance();
     if (!options.LogDir.isEmpty())
@@ -148,7 +176,10 @@ int RunGui(int argc, char* argv[]) {
         TMainServices{*manager, settings, log, TLogMessage::Instance(), prompt, *windowState});
     app.SetExceptionHandler(&window->ExceptionHandler());
     window->show();
-    window->Run([&window] { window->NewDocument(); });
+    if (options.Files.isEmpty())
+        window->Run([&window] { window->NewDocument(); });
+    else
+        window->OpenFiles(options.Files);
     if (options.QuitWhenShown)
         QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
 

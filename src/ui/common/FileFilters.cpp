@@ -39,6 +39,21 @@ QString Extension(const QString& pairs, int index) {
     return extension.contains(QLatin1Char('*')) ? QString() : extension;
 }
 
+int OpenIndexFor(const QString& pairs, const QString& fileName) {
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    const QString name = QFileInfo(fileName).fileName();
+    int found = 0;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        for (const QString& pattern : Patterns(parts.at(i + 1))) {
+            const QRegularExpression matcher(QRegularExpression::fromWildcard(
+                pattern, Qt::CaseInsensitive, QRegularExpression::DefaultWildcardConversion));
+            if (matcher.match(name).hasMatch())
+                found = i / 2;
+        }
+    }
+    return found;
+}
+
 QString WithExtension(const QString& fileName, const QString& extension) {
     if (extension.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
         return fileName;

@@ -113,6 +113,9 @@ public:
     // A new document window; opening a file into one.
     TfmDoc* NewDocument();
     void OpenFile(const QString& fileName, int formatIndex);
+    // The files named on the command line, each in its own window, the format told by its
+    // extension; one that fails is reported and the others still open.
+    void OpenFiles(const QStringList& fileNames);
     void SaveDocument();
     void SaveDocumentAs();
     void CheckLayout();

@@ -40,6 +40,15 @@ void TfmMain::OpenFile(const QString& fileName, int formatIndex) {
     AddDocument(std::move(doc));
 }
 
+void TfmMain::OpenFiles(const QStringList& fileNames) {
+    for (const QString& fileName : fileNames) {
+        const QString path = QFileInfo(fileName).absoluteFilePath();
+        Run([this, &path] {
+            OpenFile(path, FileFilters::OpenIndexFor(manager_.GetOpenFilter(), path));
+        });
+    }
+}
+
 void TfmMain::OpenRecent(int index) {
     if (index >= recentFiles_.Entries().size())
         return;

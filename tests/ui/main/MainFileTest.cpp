@@ -112,6 +112,38 @@ TEST_F(MainWindowTest, AFileThatCannotBeOpenedLeavesNoWindowButJoinsTheRecentFil
     }
 }
 
+// Files named on the command line: each opens in its own window in the format its extension
+// tells (a binary image as the newest program's); one that fails does not stop the others.
+TEST_F(MainWindowTest, FilesFromTheCommandLineOpenByTheirExtension) {
+    CreateMain();
+    const struct {
+        int filter;
+        const char* name;
+    } saved[] = {{1, "layout.xml"}, {3, "layout30.BIN"}};
+    for (const auto& file : saved) {
+        Trigger(TCommand::New);
+        Key(Layout(), 0, 2, 3)->SetKeyType(ktMacros);
+        Key(Layout(), 0, 2, 3)->PressCodes()->SetText(QStringLiteral("+B -B"));
+        prompt.AnswerSaveFile(TFileChoice{FilePath(QString::fromLatin1(file.name)), file.filter});
+        Trigger(TCommand::SaveAs);
+    }
+    const qsizetype windows = main->Documents().size();
+    const qsizetype asked = prompt.Questions().size();
+
+    main->OpenFiles({FilePath(QStringLiteral("layout.xml")),
+                     FilePath(QStringLiteral("missing.xml")),
+                     FilePath(QStringLiteral("layout30.BIN"))});
+
+    ASSERT_EQ(main->Documents().size(), windows + 2);
+    EXPECT_GT(prompt.Questions().size(), asked);
+    EXPECT_EQ(prompt.Questions().last().Type, Question::Error);
+    const QList<TfmDoc*> docs = main->Documents();
+    EXPECT_EQ(docs.at(windows)->FormatIndex(), 0);
+    EXPECT_EQ(docs.at(windows + 1)->FormatIndex(), 2);
+    for (TfmDoc* doc : docs.mid(windows))
+        EXPECT_EQ(Key(doc->Layout(), 0, 2, 3)->PressCodes()->GetText(), QStringLiteral("+B -B"));
+}
+
 TEST_F(MainWindowTest, RecentFilesKeepFourFullPathsNewestFirst) {
     CreateMain();
     EXPECT_FALSE(main->RecentFileActions().first()->isVisible());
