@@ -54,6 +54,7 @@ public:
     enum class TKind { Loader, Full };
     TKeyboardReportOperation(TKeyboardManager& manager, TKeyboardReport& report, TKind kind)
         : manager_(manager), report_(report), kind_(kind) {}
+    QString Name() const override { return QStringLiteral("info query"); }
     void Cancel() override;
     void Execute() override;
 
