@@ -235,7 +235,7 @@ TEST_F(XmlLayoutTest, EveryCodeNameSurvivesFileClipboardAndImage) {
     for (const TCodeTables* tables : {&shipped, &builtIn})
         for (int t = 0; t < tables->Count(); ++t)
             for (int i = 0; i < tables->Items(t)->Codes().Count(); ++i)
-                names.append(tables->Items(t)->Codes().Items(i)->Name());
+                names.append(tables->Items(t)->Codes().Items(i)->Text());
     names.removeDuplicates();
 
     TKBLayout& original = NewLayout(5);
@@ -248,7 +248,8 @@ TEST_F(XmlLayoutTest, EveryCodeNameSurvivesFileClipboardAndImage) {
             key.SetKeyType(ktMacros);
             key.PressCodes()->SetText(QLatin1Char('+') + names[next]);
             key.ReleaseCodes()->SetText(QLatin1Char('-') + names[next]);
-            distinctBytes += key.PressCodes()->GetBytes().size();
+            distinctBytes +=
+                key.PressCodes()->GetBytes().size() + key.ReleaseCodes()->GetBytes().size();
         }
     }
     ASSERT_EQ(next, names.size()) << "more names than keys";
