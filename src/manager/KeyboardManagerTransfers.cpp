@@ -137,17 +137,20 @@ void TKeyboardManager::WriteMemory(const QByteArray& image, const QString& capti
             written << 2 * i << 2 * i + 1;
             progress_.Step(static_cast<int>(n) + 2, pageSize);
         }
-        // Block 0 is the last block written: whatever interrupts the write before it, the
-        // keyboard reports no layout rather than a first page over a blank second half.
         if (!partial || !secondBlockHeld) {
             WriteBlock(blockSize, image.mid(blockSize, blockSize), memSize);
             written.prepend(1);
         }
-        WriteBlock(0, image.left(blockSize), memSize);
-        written.prepend(0);
     }
-    if (settings_.VerifyAfterWrite())
+    // Block 0 is the last block written, after the rest has been read back: whatever
+    // interrupts the write or is lost on the way before it, the keyboard reports no layout
+    // rather than running a mixed one.
+    const bool verify = settings_.VerifyAfterWrite();
+    if (verify)
         VerifyMemory(image, written);
+    WriteBlock(0, image.left(blockSize), memSize);
+    if (verify)
+        VerifyMemory(image, {0});
 }
 
 void TKeyboardManager::WritePageAt(int index, const QByteArray& page, int memSize) {

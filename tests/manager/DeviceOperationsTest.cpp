@@ -218,7 +218,9 @@ TEST_F(DeviceManagerTest, TheLastPageStopsAtTheEndOfAnOddSizedMemory) {
     EXPECT_EQ(LayoutMemory(), image);
     const QList<int> writes = Device().WriteAddresses();
     ASSERT_EQ(writes, QList<int>({1, 129, 257, 385, 513, 641, 769, 897, 128, 0}));
-    for (const QByteArray& payload : Device().payloads)
-        if (TTappedDevice::IsWrite(payload) && TTappedDevice::WriteAddress(payload) == 897)
+    for (const QByteArray& payload : Device().payloads) {
+        if (TTappedDevice::IsWrite(payload) && TTappedDevice::WriteAddress(payload) == 897) {
             EXPECT_EQ(payload.size(), 3 + 1000 - 896);
+        }
+    }
 }

@@ -4,6 +4,8 @@
 #include "DeviceFixture.h"
 #include "model/Key.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr int PageSize = 256;
@@ -75,12 +77,13 @@ TEST_F(PartialWriteTest, OneChangedKeyWritesItsPageAndTheChecksumsPage) {
     // The first block blank, the changed pages, the first block's content: the first page
     // held its second block already.
     EXPECT_EQ(writes, QList<int>{1} + PageWrites(pages) + QList<int>{0});
-    QList<int> blocks{0};
+    // The pages written, then block 0 after its content went in last.
+    QList<int> blocks;
     for (const int page : pages)
         for (const int block : {2 * page, 2 * page + 1})
             if (block * 128 < after.size())
                 blocks << block;
-    EXPECT_EQ(readBack, blocks);
+    EXPECT_EQ(readBack, blocks + QList<int>{0});
     EXPECT_EQ(LayoutMemory().left(after.size()), after);
     EXPECT_EQ(progress.Caption(), QStringLiteral("Verifying"));
 
@@ -112,14 +115,17 @@ TEST_F(PartialWriteTest, WholeWritesWithoutTheReadBackOrTheBackup) {
     }
 }
 
-TEST_F(PartialWriteTest, ALongerRecordMovesEveryPageAfterIt) {
-    Key(0, 5).PressCodes()->SetText(QStringLiteral("+A -A +B -B +C -C"));
+TEST_F(PartialWriteTest, ALongerRecordWritesEveryPageItMoves) {
+    Key(0, 5).PressCodes()->SetText(QStringLiteral("+A -A +B -B +C -C +D -D +E -E"));
     const QByteArray after = ImageOf(*edited);
     QList<int> writes;
     QList<int> readBack;
     ASSERT_EQ(Write(writes, readBack), QString());
     const QList<int> pages = ChangedPages(before, after);
-    EXPECT_EQ(writes, QList<int>{1} + PageWrites(pages) + QList<int>({128, 0}));
+    EXPECT_GT(pages.size(), 2);
+    const bool secondBlock = before.mid(128, 128) != after.mid(128, 128);
+    EXPECT_EQ(writes, QList<int>{1} + PageWrites(pages) +
+                          (secondBlock ? QList<int>({128, 0}) : QList<int>{0}));
     EXPECT_EQ(LayoutMemory().left(after.size()), after);
 }
 
@@ -162,6 +168,7 @@ TEST_F(PartialWriteTest, InterruptionsAtEveryWriteNeverLeaveAMixedLayout) {
             noLayout += blank;
             const bool whole = memory.left(after.size()) == after;
             const bool untouched = memory.left(before.size()) == before;
+            // Reported or not, a failed write leaves no layout, the old one or the new one.
             if (error.isEmpty() ? !whole : !(blank || whole || untouched))
                 ++silentCorruptions;
 
