@@ -10,6 +10,7 @@
 #include "device/KeyboardDriver.h"
 #include "manager/KeyboardManager.h"
 #include "manager/Progress.h"
+#include "model/Key.h"
 #include "sim/KeyboardSimulator.h"
 #include "sim/SimKeyboard.h"
 #include "support/AppSettings.h"
@@ -65,14 +66,15 @@ int Blocks(qsizetype bytes, int size) {
 }
 
 // A mode switch is a query, a command and the query that sees the new mode; staying costs the
-// query alone. The first page goes out twice (blank first, its content last).
-int FewestWrite(qsizetype image) {
-    const int info = 1;
+// query alone. The first page goes out twice (blank first, its content last); a keyboard
+// that holds the image already, as the backup's read shows, gets no page at all.
+int FewestWrite(qsizetype image, bool held) {
+    const int programInfo = 1 + 1;
     const int toLoader = 3;
-    const int updateLayout = (3 + 1) + (3 + 1); // program info, loader info
-    const int pages = 2 * (Blocks(image, 256) + 1);
+    const int loaderInfo = 1 + 1;
+    const int pages = held ? 0 : 2 * (Blocks(image, 256) + 1);
     const int toProgram = 3;
-    return info + toLoader + updateLayout + pages + toProgram;
+    return programInfo + toLoader + loaderInfo + pages + toProgram;
 }
 
 int FewestRead(qsizetype image) {
@@ -135,9 +137,13 @@ void BM_WriteAndReadLargestLayout(benchmark::State& state) {
 
     const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const double perRun = double(exchanges) / double(state.iterations());
-    const int fewest = FewestWrite(image) + FewestRead(image);
-    const int verifyExchanges = verify ? Blocks(image, 128) : 0;
-    const int backupExchanges = backup ? 1 + 2 + Blocks(image, 128) : 0;
+    // With both on, the keyboard holds what is written again: no page goes out, none is read
+    // back.
+    const bool held = verify && backup;
+    const int fewest = FewestWrite(image, held) + FewestRead(image);
+    const int verifyExchanges = verify && !held ? Blocks(image, 128) : 0;
+    // The first block, the length word, the rest of the image.
+    const int backupExchanges = backup ? 1 + Blocks(image, 128) : 0;
     // Against 1 ms an exchange, and against the time the keyboard really took to answer.
     const double ratio = seconds * 1000.0 / (double(exchanges) * LatencyMs);
     const double programRatio = seconds / devices->keyboard->answering.count();
@@ -163,6 +169,84 @@ BENCHMARK(BM_WriteAndReadLargestLayout)
     ->Args({0, 1})
     ->Args({1, 1})
     ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// What the write took before it spared the pages the keyboard holds: the device information
+// in the current mode, the switch to the loader, the program's and the loader's information
+// (two restarts), the backup (first block, two length words, the image), every page with
+// the first one twice, the read-back of the whole image and the switch back.
+int WholeWriteBefore(qsizetype image) {
+    return 1 + 3 + 8 + (1 + 2 + Blocks(image, 128)) + 2 * (Blocks(image, 256) + 1) +
+           Blocks(image, 128) + 3;
+}
+
+// Writing the largest layout over the previous version of it, with backup and read-back on:
+// "key" changes one key's repeat flag (its record's page and the checksum's page differ),
+// "whole" makes the first key's codes one key shorter, which moves every record after it.
+// Alternates between the two versions, so every write has the same work.
+void BM_RewriteLargestLayout(benchmark::State& state) {
+    const bool oneKey = state.range(0) != 0;
+
+    QTemporaryDir dir;
+    TLogFile log(dir.filePath(QStringLiteral("Logs")));
+    TAppSettings settings(dir.filePath(QStringLiteral("tastix.ini")), log);
+    log.SetEnabled(false);
+    settings.SetVerifyAfterWrite(true);
+    settings.SetBackupBeforeWrite(true);
+    auto simulator = std::make_shared<TKeyboardSimulator>(nullptr, LargeKeyboard());
+    simulator->SetRestartMs(0);
+    TProgress progress;
+    auto devices = std::make_shared<TBenchDevices>(simulator);
+    TKeyboardManager manager(QStringLiteral(TASTIX_SOURCE_DATA_DIR), settings, log, devices,
+                             &progress);
+    manager.LoadData();
+    manager.KeyboardDriver().SetModeSwitchDelay(0);
+    manager.SetBackupDir(dir.filePath(QStringLiteral("Backups")));
+    manager.UpdateDevices();
+
+    TKBLayout& layout = *manager.CreateLayout();
+    layout.SetKeyboard(manager.Keyboards().ItemByID(LargestModel));
+    FillLargestImage(layout);
+    TKey& key = *layout.Layers()->Items(oneKey ? 2 : 0)->Keys()->Items(oneKey ? 64 : 0);
+    const auto edit = [&](bool second) {
+        if (oneKey)
+            key.SetRepeatKey(second);
+        else
+            key.PressCodes()->TypeText(second ? QStringLiteral("ABCDEFGHI")
+                                              : QStringLiteral("ABCDEFGHIJ"));
+    };
+    manager.WriteLayout(layout);
+    prctl(PR_SET_TIMERSLACK, 1UL);
+    simulator->SetLatencyMs(LatencyMs);
+    const qsizetype image = manager.GetBinFormat(layout.ProgramVersion()).SaveToText(layout).size();
+
+    int exchanges = 0;
+    double seconds = 0;
+    bool second = false;
+    for (auto _ : state) {
+        second = !second;
+        edit(second);
+        const int before = simulator->RequestCount();
+        const auto start = std::chrono::steady_clock::now();
+        manager.WriteLayout(layout);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        exchanges += simulator->RequestCount() - before;
+        seconds += elapsed.count();
+    }
+    const double perRun = double(exchanges) / double(state.iterations());
+    state.counters["image_bytes"] = double(image);
+    state.counters["exchanges"] = perRun;
+    state.counters["exchanges_before"] = WholeWriteBefore(image);
+    state.counters["ratio_to_before"] = perRun / WholeWriteBefore(image);
+    state.counters["ms_per_exchange"] = seconds * 1000.0 / double(exchanges);
+}
+BENCHMARK(BM_RewriteLargestLayout)
+    ->ArgNames({"key"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -89,12 +89,41 @@ void THidKeyboard::SetPath(const QString& path) {
     QMutexLocker lock(&namesMutex_);
     path_ = path;
     productName_.clear();
+    identity_.reset(); // another keyboard, or none
     lock_ = std::make_unique<TDeviceLock>(lockDir_, path);
 }
 
 void THidKeyboard::Open() {
     if (IsOpen())
         return;
+    if (!identity_) {
+        OpenPath();
+        return;
+    }
+    // A USB keyboard that restarted (or was plugged in again) may come back under another
+    // node; it is looked for by what it is, not where it was.
+    const int64_t start = clock_->NowMs();
+    for (;;) {
+        const QString path = FindHidNode(GetPath(), *identity_);
+        if (path.isEmpty()) {
+            lastOpenError_ = ENOENT;
+        } else {
+            MoveTo(path);
+            try {
+                OpenPath();
+                return;
+            } catch (const EKeyboardException&) {
+                if (!IsAbsent(lastOpenError_))
+                    throw;
+            }
+        }
+        if (clock_->NowMs() - start >= reconnectTimeout_)
+            throw EKeyboardException(DeviceAccess::SystemErrorMessage(GetPath(), lastOpenError_));
+        clock_->SleepMs(ReconnectPollInterval);
+    }
+}
+
+void THidKeyboard::OpenPath() {
     lastOpenError_ = 0;
     lock_->Acquire();
     try {
@@ -105,14 +134,24 @@ void THidKeyboard::Open() {
     }
 }
 
+void THidKeyboard::MoveTo(const QString& path) {
+    if (path == GetPath())
+        return;
+    Log().Write(QStringLiteral("USB keyboard %1 is now %2").arg(GetPath(), path));
+    QMutexLocker lock(&namesMutex_);
+    path_ = path;
+    lock_ = std::make_unique<TDeviceLock>(lockDir_, path);
+}
+
 void THidKeyboard::OpenLocked(const QString& path) {
-    DescribeNode(path);
+    const THidIdentity identity = DescribeNode(path);
     HidLibrary::Init();
     device_ = hid_open_path(QFile::encodeName(path).constData());
     if (!device_) {
         lastOpenError_ = errno;
         throw EKeyboardException(DeviceAccess::SystemErrorMessage(path, lastOpenError_));
     }
+    identity_ = identity;
 
     QMutexLocker lock(&namesMutex_);
     if (productName_.isEmpty()) {
@@ -125,7 +164,7 @@ void THidKeyboard::OpenLocked(const QString& path) {
     }
 }
 
-void THidKeyboard::DescribeNode(const QString& path) {
+THidIdentity THidKeyboard::DescribeNode(const QString& path) {
     const TNodeHandle node(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
     if (node.Get() < 0) {
         lastOpenError_ = errno;
@@ -143,8 +182,9 @@ void THidKeyboard::DescribeNode(const QString& path) {
     hidraw_report_descriptor descriptor{};
     descriptor.size = static_cast<uint32_t>(std::clamp(size, 0, HID_MAX_DESCRIPTOR_SIZE));
     check(::ioctl(node.Get(), HIDIOCGRDESC, &descriptor));
-    hidraw_devinfo info{};
-    check(::ioctl(node.Get(), HIDIOCGRAWINFO, &info));
+    const std::optional<THidIdentity> identity = THidIdentity::Read(node.Get());
+    if (!identity)
+        throw EKeyboardException(DeviceAccess::SystemErrorMessage(path, errno));
     // The device's own name, for when no product string can be had.
     char rawName[256] = {};
     if (::ioctl(node.Get(), HIDIOCGRAWNAME(sizeof rawName - 1), rawName) > 0)
@@ -152,10 +192,11 @@ void THidKeyboard::DescribeNode(const QString& path) {
 
     reportLength_ = ::FeatureReportLength(QByteArray(
         reinterpret_cast<const char*>(descriptor.value), static_cast<qsizetype>(descriptor.size)));
-    vendorID_ = static_cast<uint16_t>(info.vendor);
+    vendorID_ = identity->Vendor;
     // Without a data byte per report no frame could travel.
     if (reportLength_ < 2)
         throw EKeyboardException(QStringLiteral("%1: the device has no feature report").arg(path));
+    return *identity;
 }
 
 void THidKeyboard::Close() {
@@ -209,19 +250,9 @@ void THidKeyboard::Fail(int error) {
 
 void THidKeyboard::Reconnect() {
     // A keyboard restarting into its other application leaves the bus for a while; the
-    // next command succeeds only if the node is open again by then.
+    // next command succeeds only if it is open again by then, on whatever node.
     Close();
-    const int64_t start = clock_->NowMs();
-    for (;;) {
-        try {
-            Open();
-            return;
-        } catch (const EKeyboardException&) {
-            if (!IsAbsent(lastOpenError_) || clock_->NowMs() - start >= reconnectTimeout_)
-                throw;
-        }
-        clock_->SleepMs(ReconnectPollInterval);
-    }
+    Open();
 }
 
 uint8_t THidKeyboard::GetIndicators() const {

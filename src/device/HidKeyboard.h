@@ -1,10 +1,12 @@
 #pragma once
 
 #include "device/DeviceClock.h"
+#include "device/HidIdentity.h"
 #include "device/KeyboardDevice.h"
 
 #include <QMutex>
 #include <memory>
+#include <optional>
 
 class TDeviceLock;
 class TLogFile;
@@ -12,8 +14,10 @@ struct hid_device_;
 
 // A USB keyboard reached through its hidraw node: request frames go out as HID feature
 // reports of F bytes (F read from the device's report descriptor), answers come back the
-// same way. Opens on first use and holds the device's lock until closed. Not for two threads
-// at once, except that the names may be read while another thread exchanges frames.
+// same way. Opens on first use and holds the device's lock until closed. Once it has been
+// open, it is found again by its identity, on whatever node it comes back after a restart.
+// Not for two threads at once, except that the names may be read while another thread
+// exchanges frames.
 class THidKeyboard : public IKeyboardDevice {
 public:
     static constexpr uint16_t VendorID = 0x04B4;
@@ -27,6 +31,8 @@ public:
                  const QString& lockDir = {});
     ~THidKeyboard() override;
 
+    // The first opening opens the node named; later ones open the node where the keyboard is
+    // now, and wait up to the reconnect time while it is on none.
     void Open() override;
     void Close() override;
     int GetID() const override { return id_; }
@@ -55,8 +61,11 @@ public:
 private:
     TLogFile& Log() const;
     // Reads F and the vendor through the node itself (hidapi offers neither on hidraw).
-    void DescribeNode(const QString& path);
+    THidIdentity DescribeNode(const QString& path);
+    void OpenPath();
     void OpenLocked(const QString& path);
+    // Follows the keyboard to the node it came back under.
+    void MoveTo(const QString& path);
     void SendReport(const QByteArray& buffer);
     QByteArray GetReport();
     // A failed HID call: reopens a device that went away, then raises the system's text.
@@ -72,6 +81,8 @@ private:
     hid_device_* device_ = nullptr;
     int reportLength_ = 0;
     uint16_t vendorID_ = 0;
+    // The keyboard last opened, so that it is found again.
+    std::optional<THidIdentity> identity_;
     QString rawName_;
     int lastOpenError_ = 0;
     int reconnectTimeout_ = DefaultReconnectTimeout;

@@ -21,7 +21,7 @@ QList<QByteArray> CutFrame(const QByteArray& frame, int reportLength) {
     QList<QByteArray> buffers;
     for (qsizetype offset = 0; offset < frame.size(); offset += chunkSize) {
         QByteArray chunk = frame.mid(offset, chunkSize);
-        chunk.append(reportLength - chunk.size(), '\0');
+        chunk.append(chunkSize - chunk.size(), '\0');
         buffers.append(ReportID + chunk);
     }
     return buffers;

@@ -8,8 +8,9 @@
 // report ID 0 in front of every buffer.
 namespace HidReports {
 
-// The set-feature buffers of one request frame: each carries F - 1 frame bytes, zero-padded
-// to F bytes, behind the report ID 0 (F + 1 bytes in all). F must be at least 2.
+// The set-feature buffers of one request frame: each is exactly one report of F bytes, the
+// report ID 0 and F - 1 frame bytes, zero-padded. hidraw sends the buffer as it is given, and
+// a keyboard may stall on a report longer than its own. F must be at least 2.
 QList<QByteArray> CutFrame(const QByteArray& frame, int reportLength);
 
 // Reads one answer frame: `readReport(i)` returns the i-th get-feature buffer (report ID

@@ -168,9 +168,13 @@ bool TKeyboardDriver::SwitchMode(TAppMode appMode, TDataMode dataMode, TKeyboard
     for (int attempt = 0; attempt < modeAttempts_; ++attempt) {
         try {
             WriteMode(appMode, dataMode);
-            // A new application means the keyboard restarts before it answers again.
-            if (mode.AppMode != appMode)
+            // A new application means the keyboard restarts before it answers again. Its node
+            // is let go first: a USB keyboard re-enumerating while it is held open comes back
+            // under another node, which the transport then finds.
+            if (mode.AppMode != appMode) {
+                GetDevice()->Close();
                 clock_->SleepMs(modeSwitchDelay_);
+            }
             const int64_t start = clock_->NowMs();
             for (;;) {
                 mode = read();

@@ -17,8 +17,9 @@ void TBinLayout28::SaveLayer(TLayer& layer, int layerIndex) {
 
 void TBinLayout28::SaveLayerHeader(const TLayer& layer) {
     LogStep("SaveLayerHeader");
-    // One slot per key of the layer; the two words after the sections stay zero.
-    SaveKeySlots(*layer.Keys(), layer.Keys()->Count());
+    // As many slots as the layer table leaves room for (the device's key count), whatever
+    // the layer's own key count; the two words after the sections stay zero.
+    SaveKeySlots(*layer.Keys(), keySlots_);
     stream_.WriteWord(layer.MSR()->Address());
     stream_.WriteWord(layer.KeyLock()->Address());
 }
@@ -26,7 +27,7 @@ void TBinLayout28::SaveLayerHeader(const TLayer& layer) {
 void TBinLayout28::LoadLayerHeader(const TLayer& layer, int layerIndex) {
     LogStep("LoadLayerHeader");
     SeekLayerHeader(layer, layerIndex);
-    LoadKeySlots(*layer.Keys(), layer.Keys()->Count());
+    LoadKeySlots(*layer.Keys(), keySlots_);
     layer.MSR()->SetAddress(ReadAddress());
     layer.KeyLock()->SetAddress(ReadAddress());
 }

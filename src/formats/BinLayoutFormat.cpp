@@ -440,7 +440,9 @@ void TBinLayoutFormat::LoadCodes(TScanCodes& codes, bool wordForm) {
         AddCodeBytes(codes, stream_.ReadString(count));
         return;
     }
-    // The legacy form holds only the presses.
+    // The legacy form holds only the presses, up to 255 words of them; with the releases
+    // added the sequence may outgrow what the byte form can count.
+    const TUnlimitedLength unlimited(codes);
     for (int i = 0; i < count; ++i)
         codes.AddWord(stream_.ReadWord());
     codes.AppendReleases();

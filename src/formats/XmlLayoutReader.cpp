@@ -353,6 +353,7 @@ void TXmlLayoutReader::ReadCodes(TXmlItem* item, TScanCodes& codes) {
 
 void TXmlLayoutReader::ReadLegacyCodes(TXmlItem& item, TScanCodes& codes) {
     codes.Clear();
+    const TUnlimitedLength unlimited(codes);
     for (int i = 0; i < item.Count(); ++i) {
         TXmlItem& codeItem = *item.Items(i);
         // Compared with exact letter case, as the first readers of these files did.
@@ -386,15 +387,15 @@ void TXmlLayoutReader::ReadNotes(TXmlItem* item, TNotes& notes) {
 
 // As the sequence's own SetText, and raw bytes read back as the raw codes they were
 // written from: a sequence with codes that no table names survives saving and reopening.
-// Every token is resolved, and the length checked, before the sequence changes. Tokens are
-// looked at in place: temporary strings between the codes' own allocations cost more than
-// the lookups.
+// Every token is resolved before the sequence changes. The length is not limited: the file
+// holds what an earlier writer wrote, and the binary writers refuse what a keyboard cannot
+// take. Tokens are looked at in place: temporary strings between the codes' own allocations
+// cost more than the lookups.
 void TXmlLayoutReader::SetCodesText(TScanCodes& codes, const QString& text) {
     if (text == codes.GetText())
         return;
     std::vector<std::unique_ptr<TScanCode>> rawCodes;
     resolved_.clear();
-    qsizetype length = 0;
     for (const QStringView token : QStringView(text).tokenize(u' ', Qt::SkipEmptyParts)) {
         const TScanCode* code = nullptr;
         if (IsRawToken(token)) {
@@ -404,15 +405,10 @@ void TXmlLayoutReader::SetCodesText(TScanCodes& codes, const QString& text) {
         } else {
             code = &NamedCode(token);
         }
-        length += code->Code().size();
         resolved_.push_back(code);
     }
-    if (codes.MaxLength() != 0 && length > codes.MaxLength()) {
-        TScanCodes limit; // raises the sequence's own message
-        limit.SetMaxLength(codes.MaxLength());
-        limit.CheckLength(QByteArray(length, '\0'));
-    }
     codes.Clear();
+    const TUnlimitedLength unlimited(codes);
     for (const TScanCode* code : resolved_)
         codes.AppendCopy(*code);
 }

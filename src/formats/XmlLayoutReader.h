@@ -34,7 +34,10 @@ public:
 class TXmlLayoutReader {
 public:
     TXmlLayoutReader(const TXmlLayoutTags& tags, TKBLayout& layout, const TKeyboards& keyboards)
-        : tags_(tags), layout_(layout), keyboards_(keyboards) {}
+        : tags_(tags), layout_(layout), keyboards_(keyboards) {
+        // A store of every code the document names, not one sequence: no length limit.
+        lookedUp_.SetMaxLength(0);
+    }
 
     // Raises ENoLayoutParameters before changing anything when the root has no parameters.
     void Read(TXmlItem& root);

@@ -146,14 +146,20 @@ public:
     // The layout image the keyboard holds, as long as its user data says.
     QByteArray ReadMemory();
     // Pages at 256 * i + 1, the first one zeroed, then the real first page at address 0: an
-    // interrupted write leaves a keyboard without a layout. Reads back and compares when
-    // "VerifyAfterWrite" is set.
-    void WriteMemory(const QByteArray& image, const QString& caption);
-    void WriteFileToMemory(const QString& fileName, const QString& caption);
+    // interrupted write leaves a keyboard without a layout. Reads back and compares what was
+    // written when "VerifyAfterWrite" is set. No write reaches past memSize, the keyboard's
+    // memory. held: what the keyboard is known to hold from address 0 (what the backup just
+    // read); pages that hold the image already are not written again, and of the first page
+    // only its first block is blanked.
+    void WriteMemory(const QByteArray& image, const QString& caption, int memSize = MaxImageSize,
+                     const QByteArray& held = {});
+    void WriteFileToMemory(const QString& fileName, const QString& caption,
+                           int memSize = MaxImageSize, const QByteArray& held = {});
     // The program version word of an image (at the offset its first word names).
     quint16 GetLayoutVersion(const QByteArray& image);
     // The layout's key slots and program version from the keyboard; leaves it in the loader.
-    void UpdateLayout(TKBLayout& layout);
+    // Returns what the loader reported.
+    TDeviceInfo UpdateLayout(TKBLayout& layout);
     // Fails with "Keyboard has no layout" when the first block of layout memory is blank.
     void CheckHasLayout();
     void PlayNotes(const TNotes& notes);
@@ -204,13 +210,27 @@ private:
     bool IsPresent(const IKeyboardDevice& device) const;
     // The PS/2 entry when no keyboard is present.
     IKeyboardDevicePtr FirstPresentDevice() const;
-    bool HasLayout();
-    // Reads the first length bytes of the selected memory in whole blocks.
-    QByteArray ReadBlocks(int length, const QString& caption);
-    // Reads [0, image size) back and fails at the first byte that differs.
-    void VerifyMemory(const QByteArray& image);
-    // Keeps the layout the keyboard holds, when it holds one; memSize bounds the read.
-    void BackupLayout(int memSize);
+    QByteArray ReadFirstBlock();
+    // Whether the first block of layout memory holds anything: a blank one is no layout.
+    static bool HoldsLayout(const QByteArray& firstBlock);
+    // Reads the first length bytes of the selected memory in whole blocks; the whole blocks
+    // of known are what the memory starts with, already read.
+    QByteArray ReadBlocks(int length, const QString& caption, const QByteArray& known = {});
+    // Page index of the image at its page address, cut at the end of the memory.
+    void WritePageAt(int index, const QByteArray& page, int memSize);
+    // One write of up to a block at a block's address (or the block's address + 1 of a page
+    // write), filled up to the block's end like erased memory, never past memSize.
+    void WriteBlock(int address, QByteArray data, int memSize);
+    // Reads those blocks of the image back and fails at the first byte that differs.
+    void VerifyMemory(const QByteArray& image, const QList<int>& blocks);
+    // Keeps the layout the keyboard holds, when it holds one, and returns what it read from
+    // address 0 on (empty for a keyboard without a layout); memSize bounds the read.
+    QByteArray BackupLayout(int memSize);
+    // What the backup read, when the settings let a write spare the pages the keyboard holds.
+    QByteArray Unchanged(const QByteArray& held) const;
+    // The layout's key slots and program version from the keyboard's two reports.
+    static void SetDeviceInfo(TKBLayout& layout, const TDeviceInfo& program,
+                              const TDeviceInfo& loader);
     // After a failed or aborted layout write: a keyboard left in its loader types nothing.
     // Failures are logged, as the write's own error is what the caller is told.
     void RestoreProgramMode(const QString& operation);

@@ -54,21 +54,30 @@ qint64 SizeToWrite(const QString& fileName) {
 
 } // namespace
 
-void TKeyboardManager::UpdateLayout(TKBLayout& layout) {
+TDeviceInfo TKeyboardManager::UpdateLayout(TKBLayout& layout) {
     log_.Debug(QStringLiteral("TKeyboardManager.UpdateLayout.0"));
-    layout.SetKeyCount(layout.Keyboard().KeyDefs().Count());
-    layout.SetProgramVersion(driver_->GetProgramInfo().Version);
+    const TDeviceInfo program = driver_->GetProgramInfo();
     const TDeviceInfo loader = driver_->GetLoaderInfo();
-    if (loader.KeyCount != 0)
-        layout.SetKeyCount(loader.KeyCount);
+    SetDeviceInfo(layout, program, loader);
     log_.Debug(QStringLiteral("TKeyboardManager.UpdateLayout.1"));
+    return loader;
+}
+
+void TKeyboardManager::SetDeviceInfo(TKBLayout& layout, const TDeviceInfo& program,
+                                     const TDeviceInfo& loader) {
+    layout.SetKeyCount(loader.KeyCount != 0 ? loader.KeyCount
+                                            : layout.Keyboard().KeyDefs().Count());
+    layout.SetProgramVersion(program.Version);
 }
 
 void TKeyboardManager::ReadLayout(TKBLayout& layout) {
     log_.Debug(QStringLiteral("TKeyboardManager.ReadLayout"));
     try {
         driver_->SetMode(amProgram, dmData);
-        UpdateLayout(layout);
+        // A keyboard that does not report its key count may be of another model than the
+        // layout's: the image tells its own.
+        if (UpdateLayout(layout).KeyCount == 0)
+            layout.SetKeyCount(0);
         CheckHasLayout();
         const QByteArray image = ReadMemory();
         GetBinFormat(GetLayoutVersion(image)).LoadFromText(layout, image);
@@ -87,17 +96,21 @@ int TKeyboardManager::WriteLayout(TKBLayout& layout) {
         std::lock_guard lock(stateMutex_);
         lastBackupFile_.clear();
     }
-    const TDeviceInfo info = driver_->GetDeviceInfo();
+    // The program's report first, while the keyboard most likely runs it: asked for from the
+    // loader it costs two more restarts.
+    const TDeviceInfo info = driver_->GetProgramInfo();
     try {
         // Inside: a job stopped while the keyboard switches has sent the mode command.
         driver_->SetMode(amLoader, dmData);
-        UpdateLayout(layout);
+        log_.Debug(QStringLiteral("TKeyboardManager.UpdateLayout.0"));
+        SetDeviceInfo(layout, info, driver_->GetLoaderInfo());
+        log_.Debug(QStringLiteral("TKeyboardManager.UpdateLayout.1"));
         const QByteArray image = GetBinFormat(layout.ProgramVersion()).SaveToText(layout);
         if (info.MemSize < image.size())
             ImageTooLarge(image.size(), info.MemSize);
-        if (settings_.BackupBeforeWrite())
-            BackupLayout(info.MemSize);
-        WriteMemory(image, QStringLiteral("Writing layout"));
+        const QByteArray held =
+            settings_.BackupBeforeWrite() ? BackupLayout(info.MemSize) : QByteArray();
+        WriteMemory(image, QStringLiteral("Writing layout"), info.MemSize, Unchanged(held));
         driver_->SetMode(amProgram, dmData);
         return static_cast<int>(image.size());
     } catch (const std::exception&) {
@@ -118,24 +131,32 @@ void TKeyboardManager::RestoreProgramMode(const QString& operation) {
     }
 }
 
-void TKeyboardManager::BackupLayout(int memSize) {
-    if (!HasLayout())
-        return;
+QByteArray TKeyboardManager::BackupLayout(int memSize) {
+    const QByteArray first = ReadFirstBlock();
+    if (!HoldsLayout(first))
+        return {};
     // The image's own length when it is believable, else the whole memory: a damaged layout
     // is kept as it is.
     const int blockSize = driver_->GetBlockSize();
     const int wholeMemory = memSize / blockSize * blockSize;
-    const uint16_t userData = driver_->ReadWord(0);
+    const int userData = static_cast<uint8_t>(first.at(0)) | static_cast<uint8_t>(first.at(1)) << 8;
     const int length =
         userData + 6 <= memSize ? driver_->ReadWord(static_cast<uint16_t>(userData + 4)) : 0;
     const QByteArray image = ReadBlocks(length > 0 && length <= memSize ? length : wholeMemory,
-                                        QStringLiteral("Reading layout"));
+                                        QStringLiteral("Reading layout"), first);
 
     const QString deviceName = currentDevice_ ? currentDevice_->GetDisplayName() : QString();
     const QString fileName = TLayoutBackups(BackupDir(), BackupsKept).Save(deviceName, image);
     log_.Write(QStringLiteral("Layout backup saved to ") + fileName);
     std::lock_guard lock(stateMutex_);
     lastBackupFile_ = fileName;
+    return image;
+}
+
+QByteArray TKeyboardManager::Unchanged(const QByteArray& held) const {
+    // Pages are spared only when what is written is read back: the read-back then covers
+    // every page written, and the backup's read every page that was not.
+    return settings_.VerifyAfterWrite() ? held : QByteArray();
 }
 
 QString TKeyboardManager::BackupDir() const {
@@ -220,8 +241,8 @@ void TKeyboardManager::WriteMemoryFile(const QString& fileName) {
         throw EError(QStringLiteral("Layout size cannot exceed 65 kB!"));
     if (size > info.MemSize)
         ImageTooLarge(size, info.MemSize);
-    if (settings_.BackupBeforeWrite())
-        BackupLayout(info.MemSize);
-    WriteFileToMemory(fileName, QStringLiteral("Writing layout"));
+    const QByteArray held =
+        size > 0 && settings_.BackupBeforeWrite() ? BackupLayout(info.MemSize) : QByteArray();
+    WriteFileToMemory(fileName, QStringLiteral("Writing layout"), info.MemSize, Unchanged(held));
     driver_->SetMode(amProgram, dmData);
 }

@@ -51,23 +51,28 @@ quint16 TKeyboardManager::GetLayoutVersion(const QByteArray& image) {
     return version;
 }
 
-bool TKeyboardManager::HasLayout() {
-    const QByteArray block = driver_->ReadMemory(0, static_cast<uint16_t>(driver_->GetBlockSize()));
-    return !std::all_of(block.begin(), block.end(), [](char c) { return c == '\0'; });
+QByteArray TKeyboardManager::ReadFirstBlock() {
+    return driver_->ReadMemory(0, static_cast<uint16_t>(driver_->GetBlockSize()));
+}
+
+bool TKeyboardManager::HoldsLayout(const QByteArray& firstBlock) {
+    return !std::all_of(firstBlock.begin(), firstBlock.end(), [](char c) { return c == '\0'; });
 }
 
 void TKeyboardManager::CheckHasLayout() {
-    if (!HasLayout())
+    if (!HoldsLayout(ReadFirstBlock()))
         throw EError(QStringLiteral("Keyboard has no layout"));
 }
 
-QByteArray TKeyboardManager::ReadBlocks(int length, const QString& caption) {
+QByteArray TKeyboardManager::ReadBlocks(int length, const QString& caption,
+                                        const QByteArray& known) {
     const int blockSize = driver_->GetBlockSize();
     const int count = BlocksFor(length, blockSize);
     TTransfer transfer(progress_, count, blockSize, caption);
-    QByteArray data;
+    const int knownBlocks = std::min(count, static_cast<int>(known.size() / blockSize));
+    QByteArray data = known.left(qsizetype(knownBlocks) * blockSize);
     data.reserve(qsizetype(count) * blockSize);
-    for (int i = 0; i < count; ++i) {
+    for (int i = knownBlocks; i < count; ++i) {
         data += driver_->ReadMemory(static_cast<uint16_t>(i * blockSize),
                                     static_cast<uint16_t>(blockSize));
         progress_.Step(i + 1, blockSize);
@@ -91,46 +96,102 @@ QByteArray TKeyboardManager::ReadFullMemory() {
     return ReadBlocks(info.MemSize / blockSize * blockSize, QStringLiteral("Reading memory"));
 }
 
-void TKeyboardManager::WriteMemory(const QByteArray& image, const QString& caption) {
+void TKeyboardManager::WriteMemory(const QByteArray& image, const QString& caption, int memSize,
+                                   const QByteArray& held) {
     log_.Debug(QStringLiteral("TKeyboardManager.WriteMemory"));
     // Past 64 KiB the 16-bit page addresses would wrap over the first pages.
     if (image.size() > MaxImageSize)
         throw EError(QStringLiteral("Layout size cannot exceed 65 kB!"));
     const int pageSize = driver_->GetPageSize();
+    const int blockSize = driver_->GetBlockSize();
     const int count = BlocksFor(image.size(), pageSize);
+    const bool partial = !held.isEmpty();
+    const auto isHeld = [&](qsizetype offset, qsizetype length) {
+        const QByteArray wanted = image.mid(offset, length);
+        return partial && held.mid(offset, wanted.size()) == wanted;
+    };
+    // Pages after the first one that the keyboard does not hold yet; the first page's halves
+    // go as blocks.
+    QList<int> pages;
+    for (int i = 1; i < count; ++i)
+        if (!isHeld(qsizetype(i) * pageSize, pageSize))
+            pages << i;
+    const bool secondBlockHeld = isHeld(blockSize, blockSize);
+    if (pages.isEmpty() && secondBlockHeld && isHeld(0, blockSize))
+        return; // the keyboard holds the image already
 
+    QList<int> written; // blocks, for the read-back
     {
-        TTransfer transfer(progress_, count, pageSize, caption);
-        // The first page goes out blank and gets its content last: until the whole image is
-        // in, the keyboard reports that it has no layout instead of running a broken one.
-        const QByteArray first = image.left(pageSize);
-        QByteArray pages = image;
-        pages.replace(0, first.size(), QByteArray(pageSize, '\0'));
-        for (int i = 0; i < count; ++i) {
-            // The firmware takes page i at 256 * i + 1.
-            driver_->WritePage(static_cast<uint16_t>(pageSize * i + 1),
-                               pages.mid(qsizetype(i) * pageSize, pageSize));
-            progress_.Step(i + 1, pageSize);
+        TTransfer transfer(progress_, static_cast<int>(pages.size()) + 1, pageSize, caption);
+        // The first block goes out blank and gets its content last: until the whole image is
+        // in, the keyboard reports that it has no layout instead of running a broken one. A
+        // whole write blanks the first page, as the firmware takes pages.
+        if (partial)
+            WriteBlock(1, QByteArray(blockSize, '\0'), memSize);
+        else
+            WritePageAt(0, QByteArray(pageSize, '\0'), memSize);
+        progress_.Step(1, pageSize);
+        for (qsizetype n = 0; n < pages.size(); ++n) {
+            const int i = pages[n];
+            WritePageAt(i, image.mid(qsizetype(i) * pageSize, pageSize), memSize);
+            written << 2 * i << 2 * i + 1;
+            progress_.Step(static_cast<int>(n) + 2, pageSize);
         }
-        // Block 0 is the last block written: whatever interrupts the write before it, the
-        // keyboard reports no layout rather than a first page over a blank second half.
-        QByteArray firstPage = first;
-        firstPage.append(QByteArray(pageSize - firstPage.size(), '\xFF'));
-        const int blockSize = pageSize / 2;
-        driver_->WriteMemory(static_cast<uint16_t>(blockSize), firstPage.mid(blockSize));
-        driver_->WriteMemory(0, firstPage.left(blockSize));
+        if (!partial || !secondBlockHeld) {
+            WriteBlock(blockSize, image.mid(blockSize, blockSize), memSize);
+            written.prepend(1);
+        }
     }
-    if (settings_.VerifyAfterWrite())
-        VerifyMemory(image);
+    // Block 0 is the last block written, after the rest has been read back: whatever
+    // interrupts the write or is lost on the way before it, the keyboard reports no layout
+    // rather than running a mixed one.
+    const bool verify = settings_.VerifyAfterWrite();
+    if (verify)
+        VerifyMemory(image, written);
+    WriteBlock(0, image.left(blockSize), memSize);
+    if (verify)
+        VerifyMemory(image, {0});
 }
 
-void TKeyboardManager::VerifyMemory(const QByteArray& image) {
+void TKeyboardManager::WritePageAt(int index, const QByteArray& page, int memSize) {
+    const int pageSize = driver_->GetPageSize();
+    const int start = index * pageSize;
+    // The firmware takes page i at 256 * i + 1.
+    if (start + pageSize <= memSize) {
+        driver_->WritePage(static_cast<uint16_t>(start + 1), page);
+        return;
+    }
+    // The last page of a memory whose size is no multiple of the page size.
+    const int blockSize = driver_->GetBlockSize();
+    for (int offset = 0; offset < pageSize; offset += blockSize)
+        WriteBlock(start + offset + 1, page.mid(offset, blockSize), memSize);
+}
+
+void TKeyboardManager::WriteBlock(int address, QByteArray data, int memSize) {
+    const int blockSize = driver_->GetBlockSize();
+    // Erased-memory filler up to the block's end, but never past the keyboard's memory.
+    const int start = address / blockSize * blockSize;
+    const int room = std::min(blockSize, memSize - start);
+    if (room <= 0)
+        return;
+    data.truncate(room);
+    data.append(QByteArray(room - data.size(), '\xFF'));
+    driver_->WriteMemory(static_cast<uint16_t>(address), data);
+}
+
+void TKeyboardManager::VerifyMemory(const QByteArray& image, const QList<int>& blocks) {
     log_.Debug(QStringLiteral("TKeyboardManager.VerifyMemory"));
     const int blockSize = driver_->GetBlockSize();
-    const int count = BlocksFor(image.size(), blockSize);
-    TTransfer transfer(progress_, count, blockSize, QStringLiteral("Verifying"));
-    for (int i = 0; i < count; ++i) {
-        const qsizetype address = qsizetype(i) * blockSize;
+    const int imageBlocks = BlocksFor(image.size(), blockSize);
+    QList<int> wanted;
+    for (const int block : blocks)
+        if (block < imageBlocks)
+            wanted << block;
+    std::sort(wanted.begin(), wanted.end());
+    TTransfer transfer(progress_, static_cast<int>(wanted.size()), blockSize,
+                       QStringLiteral("Verifying"));
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        const qsizetype address = qsizetype(wanted[i]) * blockSize;
         const QByteArray expected = image.mid(address, blockSize);
         const QByteArray actual = driver_->ReadMemory(static_cast<uint16_t>(address),
                                                       static_cast<uint16_t>(expected.size()));
@@ -141,11 +202,12 @@ void TKeyboardManager::VerifyMemory(const QByteArray& image) {
                                         "the data written at address %1")
                              .arg(at));
         }
-        progress_.Step(i + 1, blockSize);
+        progress_.Step(static_cast<int>(i) + 1, blockSize);
     }
 }
 
-void TKeyboardManager::WriteFileToMemory(const QString& fileName, const QString& caption) {
+void TKeyboardManager::WriteFileToMemory(const QString& fileName, const QString& caption,
+                                         int memSize, const QByteArray& held) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EError(
@@ -155,5 +217,5 @@ void TKeyboardManager::WriteFileToMemory(const QString& fileName, const QString&
         throw EError(QStringLiteral("Layout size cannot exceed 65 kB!"));
     const QByteArray data = file.readAll();
     if (!data.isEmpty())
-        WriteMemory(data, caption);
+        WriteMemory(data, caption, memSize, held);
 }

@@ -69,6 +69,22 @@ private:
     int maxLength_ = DefaultMaxLength;
 };
 
+// Lifts a sequence's length limit while a reader fills it: a file or an image holds what an
+// earlier writer wrote, and the limit guards what goes to a keyboard, not what is read.
+class TUnlimitedLength {
+public:
+    explicit TUnlimitedLength(TScanCodes& codes) : codes_(codes), maxLength_(codes.MaxLength()) {
+        codes_.SetMaxLength(0);
+    }
+    ~TUnlimitedLength() { codes_.SetMaxLength(maxLength_); }
+    TUnlimitedLength(const TUnlimitedLength&) = delete;
+    TUnlimitedLength& operator=(const TUnlimitedLength&) = delete;
+
+private:
+    TScanCodes& codes_;
+    int maxLength_;
+};
+
 // A key's press codes: checked for releases that come before their press.
 class TPressCodes : public TScanCodes {
 public:

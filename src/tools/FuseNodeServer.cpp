@@ -16,7 +16,6 @@
 
 namespace {
 
-const char* const HidName = "hidraw0";
 const char* const PS2Name = "mvkbddrv";
 
 TFuseNodeServer& Server() {
@@ -24,7 +23,7 @@ TFuseNodeServer& Server() {
 }
 
 void* Init(fuse_conn_info* /*connection*/, fuse_config* config) {
-    // No caching: hidraw0 comes and goes with the keyboard's restarts.
+    // No caching: the HID node comes and goes with the keyboard's restarts.
     config->entry_timeout = 0;
     config->negative_timeout = 0;
     config->attr_timeout = 0;
@@ -75,15 +74,16 @@ bool Grants(mode_t mode, int flags) {
 
 } // namespace
 
-TFuseNodeServer::TFuseNodeServer(std::shared_ptr<TKeyboardSimulator> simulator, int featureSize)
-    : hid_(simulator, featureSize), ps2_(simulator) {
+TFuseNodeServer::TFuseNodeServer(std::shared_ptr<TKeyboardSimulator> simulator, int featureSize,
+                                 bool renumber)
+    : hid_(simulator, featureSize, renumber), ps2_(simulator) {
     clock_gettime(CLOCK_REALTIME, &started_);
 }
 
-TFuseNodeServer::TNode TFuseNodeServer::NodeOf(const char* path) {
+TFuseNodeServer::TNode TFuseNodeServer::NodeOf(const char* path) const {
     if (std::strcmp(path, "/") == 0)
         return nnRoot;
-    if (path[0] == '/' && std::strcmp(path + 1, HidName) == 0)
+    if (path[0] == '/' && hid_.NodeName().toLatin1() == path + 1)
         return nnHid;
     if (path[0] == '/' && std::strcmp(path + 1, PS2Name) == 0)
         return nnPS2;
@@ -120,7 +120,7 @@ int TFuseNodeServer::List(const char* path, void* buffer, void* filler) {
     fill(buffer, ".", nullptr, 0, flags);
     fill(buffer, "..", nullptr, 0, flags);
     if (hid_.Present())
-        fill(buffer, HidName, nullptr, 0, flags);
+        fill(buffer, hid_.NodeName().toLatin1().constData(), nullptr, 0, flags);
     fill(buffer, PS2Name, nullptr, 0, flags);
     return 0;
 }
@@ -197,12 +197,16 @@ int TFuseNodeServer::HidControl(unsigned command, uint64_t handle, void* data) {
         info->product = static_cast<int16_t>(THidNode::ProductId);
         return 0;
     }
-    if (command == HIDIOCGRAWNAME(size)) {
-        const QByteArray name = hid_.Name().toUtf8();
-        const size_t length = std::min(size, static_cast<size_t>(name.size()) + 1);
-        std::memcpy(data, name.constData(), length);
+    const auto text = [&](const QString& value) {
+        const QByteArray bytes = value.toUtf8();
+        const size_t length = std::min(size, static_cast<size_t>(bytes.size()) + 1);
+        std::memcpy(data, bytes.constData(), length);
         return static_cast<int>(length);
-    }
+    };
+    if (command == HIDIOCGRAWNAME(size))
+        return text(hid_.Name());
+    if (command == HIDIOCGRAWPHYS(size))
+        return text(THidNode::Phys());
     if (command == HIDIOCSFEATURE(size))
         return hid_.SetFeature(boot, bytes, size);
     if (command == HIDIOCGFEATURE(size))

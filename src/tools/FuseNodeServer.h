@@ -11,7 +11,9 @@
 // passes a regular file's restricted ioctls (their sizes are encoded in the command).
 class TFuseNodeServer {
 public:
-    TFuseNodeServer(std::shared_ptr<TKeyboardSimulator> simulator, int featureSize);
+    // renumber: the HID node takes a new name after each restart of the keyboard.
+    TFuseNodeServer(std::shared_ptr<TKeyboardSimulator> simulator, int featureSize,
+                    bool renumber = false);
 
     // Blocks until a signal ends the service; unmounts before it returns. Raises EError when
     // the folder cannot be mounted.
@@ -27,7 +29,7 @@ public:
 
 private:
     enum TNode { nnNone, nnRoot, nnHid, nnPS2 };
-    static TNode NodeOf(const char* path);
+    TNode NodeOf(const char* path) const;
     mode_t& ModeOf(TNode node);
     int HidControl(unsigned command, uint64_t handle, void* data);
     int PS2Control(unsigned command, void* data);

@@ -18,8 +18,13 @@ void AppendItem(QByteArray& descriptor, uint8_t prefix, std::initializer_list<ui
 
 } // namespace
 
-THidNode::THidNode(std::shared_ptr<TKeyboardSimulator> simulator, int featureSize)
-    : simulator_(std::move(simulator)), featureSize_(featureSize) {}
+THidNode::THidNode(std::shared_ptr<TKeyboardSimulator> simulator, int featureSize, bool renumber)
+    : simulator_(std::move(simulator)), featureSize_(featureSize), renumber_(renumber),
+      firstBoot_(simulator_->Boots()) {}
+
+QString THidNode::NodeName() const {
+    return QStringLiteral("hidraw%1").arg(renumber_ ? simulator_->Boots() - firstBoot_ : 0);
+}
 
 QByteArray THidNode::ReportDescriptor() const {
     const int dataBytes = featureSize_ - 1;
@@ -76,11 +81,10 @@ int THidNode::SetFeature(int handle, const uint8_t* report, size_t length) {
     }
     if (length < 2)
         return -EINVAL;
-    // The device has no numbered reports and takes a report of its own size; the one byte
-    // more that a host pads its buffers with is dropped. Anything else it stalls.
-    const size_t dataBytes = length - 1;
+    // The device has no numbered reports and takes exactly a report of its own size, as
+    // hidraw hands it on; anything else it stalls.
     const size_t reportBytes = static_cast<size_t>(featureSize_ - 1);
-    if (report[0] != 0 || dataBytes < reportBytes || dataBytes > reportBytes + 1)
+    if (report[0] != 0 || length - 1 != reportBytes)
         return -EPIPE;
 
     if (bufferBoot_ != simulator_->Boots()) {

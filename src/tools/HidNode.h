@@ -22,9 +22,15 @@ public:
     static constexpr int MinFeatureSize = 2;
     static constexpr int MaxFeatureSize = 4096;
 
-    THidNode(std::shared_ptr<TKeyboardSimulator> simulator, int featureSize);
+    // renumber: the keyboard comes back from each restart as the next node, hidraw1, hidraw2,
+    // ..., as a USB keyboard that re-enumerates while its old node is held gets a new minor.
+    THidNode(std::shared_ptr<TKeyboardSimulator> simulator, int featureSize, bool renumber = false);
 
     int FeatureSize() const { return featureSize_; }
+    // The node's current file name, "hidraw0" unless renumbered.
+    QString NodeName() const;
+    // The USB physical path that HIDIOCGRAWPHYS reports: the same port whatever the node.
+    static QString Phys() { return QStringLiteral("usb-tastix-sim-1/input0"); }
     // One vendor feature report of FeatureSize() - 1 data bytes, no report identifiers.
     QByteArray ReportDescriptor() const;
     QString Name() const;
@@ -46,6 +52,8 @@ private:
 
     std::shared_ptr<TKeyboardSimulator> simulator_;
     const int featureSize_;
+    const bool renumber_;
+    const int firstBoot_;
     // The boot of the keyboard the buffers below belong to.
     int bufferBoot_ = -1;
     QByteArray request_;

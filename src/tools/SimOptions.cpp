@@ -128,12 +128,17 @@ TSimOptions TSimOptions::Parse(const QStringList& arguments, bool& help, QString
         QStringLiteral("Time the keyboard takes to restart into its other mode (default %1).")
             .arg(TKeyboardSimulator::DefaultRestartMs),
         QStringLiteral("MS"));
+    const QCommandLineOption renumber(
+        QStringLiteral("renumber"),
+        QStringLiteral("After each restart the keyboard comes back as the next node, hidraw1, "
+                       "hidraw2, ..., as a USB keyboard re-enumerating while its old node is "
+                       "still held open does."));
     const QCommandLineOption fault(
         QStringLiteral("fault"),
         QStringLiteral("The keyboard misbehaves for its next N exchanges; repeatable. KIND: %1.")
             .arg(TSimFaultOption::KindsHelp()),
         QStringLiteral("KIND:N"));
-    parser.addOptions({helpOption, state, featureSize, latency, restart, fault});
+    parser.addOptions({helpOption, state, featureSize, latency, restart, renumber, fault});
 
     // Without an application object the parser cannot name the program itself.
     usage =
@@ -157,6 +162,7 @@ TSimOptions TSimOptions::Parse(const QStringList& arguments, bool& help, QString
         options.LatencyMs = Number(parser.value(latency), QStringLiteral("--latency"), 0, 60000);
     if (parser.isSet(restart))
         options.RestartMs = Number(parser.value(restart), QStringLiteral("--restart"), 0, 600000);
+    options.Renumber = parser.isSet(renumber);
     for (const QString& text : parser.values(fault))
         options.Faults << ParseFault(text);
     return options;

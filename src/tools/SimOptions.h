@@ -25,6 +25,7 @@ struct TSimOptions {
     int FeatureSize = 9;
     int LatencyMs = 0;
     std::optional<int> RestartMs;
+    bool Renumber = false;
     QList<TSimFaultOption> Faults;
 
     // Raises EError with the reason for a command line it cannot take; `help` is set when

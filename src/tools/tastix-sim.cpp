@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
         for (const TSimFaultOption& fault : options.Faults)
             fault.Apply(*simulator);
 
-        TFuseNodeServer server(simulator, options.FeatureSize);
+        TFuseNodeServer server(simulator, options.FeatureSize, options.Renumber);
         Print(stdout, QStringLiteral("tastix-sim: serving hidraw0 and mvkbddrv in %1")
                           .arg(options.MountPoint));
         server.Run(options.MountPoint);

@@ -105,6 +105,20 @@ TEST_F(DeviceCliTest, DeviceListAndReport) {
                                     "has 1 (see \"tastix-cli devices\")\n"));
 }
 
+TEST_F(DeviceCliTest, DeviceOptionsMayComeBeforeTheCommand) {
+    const TResult after = OnKeyboard({QStringLiteral("info")});
+    ASSERT_EQ(after.code, 0) << after.err.toStdString();
+    const TResult before = Cli(
+        {QStringLiteral("--device"), Device(), QStringLiteral("--quiet"), QStringLiteral("info")});
+    EXPECT_EQ(before.code, 0) << before.err.toStdString();
+    EXPECT_EQ(before.out, after.out);
+
+    // A command that talks to no keyboard still refuses them.
+    const TResult models = Cli({QStringLiteral("--device"), Device(), QStringLiteral("models")});
+    EXPECT_EQ(models.code, 2);
+    EXPECT_EQ(models.err, QStringLiteral("tastix-cli: Unknown option 'device'.\n"));
+}
+
 TEST_F(DeviceCliTest, MemoryAndFirmwareFilesRoundTrip) {
     const QString image = Path(QStringLiteral("image.bin"));
     QByteArray bytes(1000, '\0');

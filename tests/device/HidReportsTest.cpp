@@ -46,7 +46,8 @@ QByteArray Reassemble(const QList<QByteArray>& buffers, int reportLength) {
 TEST(HidReports, ShortFrameTravelsInOnePaddedBuffer) {
     const QList<QByteArray> buffers = HidReports::CutFrame(Hex("02 02 9F 02 9F 00"), 9);
     ASSERT_EQ(buffers.size(), 1);
-    EXPECT_EQ(buffers[0], Hex("00 02 02 9F 02 9F 00 00 00 00"));
+    // Exactly one report: the report ID and F - 1 = 8 bytes, nothing more for hidraw to send.
+    EXPECT_EQ(buffers[0], Hex("00 02 02 9F 02 9F 00 00 00"));
 }
 
 TEST(HidReports, LongFrameIsCutIntoReportsOfFMinusOneBytes) {
@@ -56,7 +57,7 @@ TEST(HidReports, LongFrameIsCutIntoReportsOfFMinusOneBytes) {
         const QList<QByteArray> buffers = HidReports::CutFrame(frame, reportLength);
         EXPECT_EQ(buffers.size(), (frame.size() + reportLength - 2) / (reportLength - 1));
         for (const QByteArray& buffer : buffers) {
-            EXPECT_EQ(buffer.size(), reportLength + 1);
+            EXPECT_EQ(buffer.size(), reportLength);
             EXPECT_EQ(buffer[0], '\0');
         }
         EXPECT_EQ(Reassemble(buffers, reportLength), frame);

@@ -10,6 +10,7 @@
 #include "device/KeyboardFrame.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gmock/gmock.h>
 
 namespace {
@@ -57,12 +58,12 @@ protected:
 
 TEST_F(HidTransport, ReportsOfNineBytes) {
     ASSERT_EQ(Start(), QString());
-    // Mode query: a 4-byte request in one 10-byte buffer, a 6-byte answer (LEN 3) in one
-    // report of 9 bytes.
+    // Mode query: a 4-byte request in one buffer of exactly the report's 9 bytes, a 6-byte
+    // answer (LEN 3) in one report of 9 bytes.
     EXPECT_EQ(Keyboard().SendFrame(TKeyboardFrame::Encode(Hex("9F")), 3), Hex("02039F00019D"));
     EXPECT_EQ(Keyboard().FeatureReportLength(), 9);
     EXPECT_EQ(Lines(QStringLiteral("[DEBUG] USB ")),
-              QStringList({QStringLiteral("[DEBUG] USB -> 00 02 01 9F 9E 00 00 00 00 00"),
+              QStringList({QStringLiteral("[DEBUG] USB -> 00 02 01 9F 9E 00 00 00 00"),
                            QStringLiteral("[DEBUG] USB <- 00 02 03 9F 00 01 9D 00 00")}));
 
     // Two data bytes (LEN 4): the 7-byte frame fits into one report, a second is read anyway.
@@ -185,6 +186,25 @@ TEST_F(HidTransport, DeviceLeavingTheBusIsReopenedForTheNextCommand) {
     EXPECT_EQ(driver_.ReadMode().AppMode, amLoader);
 }
 
+TEST_F(HidTransport, KeyboardBackUnderANewNodeIsFoundOnItsPort) {
+    TKeyboardSetup setup;
+    setup.RestartMs = 300;
+    setup.Renumber = true;
+    ASSERT_EQ(Start(setup), QString());
+    const QString folder = harness_.Server().MountPoint() + QLatin1Char('/');
+    driver_.SetMode(amLoader, dmData);
+    EXPECT_EQ(Keyboard().GetPath(), folder + QStringLiteral("hidraw1"));
+    EXPECT_FALSE(QFileInfo::exists(Path()));
+    driver_.WritePage(1, Hex("C3D4") + QByteArray(254, '\x11'));
+    EXPECT_EQ(driver_.ReadMemory(0, 2), Hex("C3D4"));
+
+    driver_.SetMode(amProgram, dmData);
+    EXPECT_EQ(Keyboard().GetPath(), folder + QStringLiteral("hidraw2"));
+    EXPECT_EQ(driver_.ReadMode().AppMode, amProgram);
+    // Nothing was lost to the vanished nodes.
+    EXPECT_EQ(Lines(QStringLiteral("[ERROR] ")), QStringList());
+}
+
 TEST_F(HidTransport, DeviceThatStaysAwayIsReportedAfterTheReconnectTime) {
     ASSERT_EQ(Start({{}, 5000}), QString());
     Keyboard().SetReconnectTimeout(300);
@@ -197,9 +217,9 @@ TEST_F(HidTransport, DeviceThatStaysAwayIsReportedAfterTheReconnectTime) {
 }
 
 // A keyboard restarting into its other application leaves the bus for its restart time.
-// The driver counts the transport error as one mode attempt and tries again at once, so
-// without the transport's wait a restart longer than the 500 ms switch delay burns every
-// attempt.
+// The driver lets go of the node before the restart, and the transport waits for the keyboard
+// to come back when it opens again; without that wait a restart longer than the 500 ms switch
+// delay would burn every attempt.
 class HidRestart : public HidTransport, public testing::WithParamInterface<int> {};
 
 TEST_P(HidRestart, ModeSwitchesOutlastTheRestart) {
@@ -207,8 +227,8 @@ TEST_P(HidRestart, ModeSwitchesOutlastTheRestart) {
     driver_.SetMode(amLoader, dmData);
     driver_.SetMode(amProgram, dmData);
     EXPECT_EQ(driver_.ReadMode().AppMode, amProgram);
-    // Each switch lost its first poll to the vanished device.
-    EXPECT_EQ(Lines(QStringLiteral("[ERROR] SetMode error: No such device")).size(), 2);
+    // No poll was lost to the vanished device.
+    EXPECT_EQ(Lines(QStringLiteral("[ERROR] SetMode error: ")), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Restarts, HidRestart, testing::Values(1000, 2000),

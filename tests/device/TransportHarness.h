@@ -24,6 +24,8 @@ struct TKeyboardSetup {
     QStringList Faults;
     int RestartMs = -1;
     int FeatureSize = 9;
+    // Nodes only: the keyboard comes back from each restart as the next hidraw node.
+    bool Renumber = false;
 };
 
 // Each harness starts one simulated keyboard and hands out the transport that reaches it.
@@ -79,6 +81,7 @@ protected:
         options.FeatureSize = setup.FeatureSize;
         options.RestartMs = setup.RestartMs;
         options.Faults = setup.Faults;
+        options.Renumber = setup.Renumber;
         // An unplugged keyboard has no USB node until it is back.
         options.WaitForHid = !setup.Faults.filter(QStringLiteral("unplug:")).size();
         server_ = std::make_unique<TSimNodeServer>(options);

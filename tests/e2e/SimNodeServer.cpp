@@ -82,6 +82,8 @@ QString TSimNodeServer::Start() {
         arguments << QStringLiteral("--restart") << QString::number(options_.RestartMs);
     if (!options_.StateFile.isEmpty())
         arguments << QStringLiteral("--state") << options_.StateFile;
+    if (options_.Renumber)
+        arguments << QStringLiteral("--renumber");
     for (const QString& fault : options_.Faults)
         arguments << QStringLiteral("--fault") << fault;
     process_.start(QStringLiteral(TASTIX_SIM_EXE), arguments);

@@ -19,6 +19,8 @@ struct TSimNodeOptions {
     QString StateFile;
     // Whether Start waits for hidraw0 too (a keyboard that starts unplugged has none).
     bool WaitForHid = true;
+    // --renumber: the HID node comes back from each restart under the next name.
+    bool Renumber = false;
 };
 
 // tastix-sim serving its nodes on a temporary mount point. Nothing here skips: a machine that

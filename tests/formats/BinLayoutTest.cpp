@@ -360,3 +360,69 @@ TEST_F(BinLayoutTest, KeySlotsFollowTheDevicesKeyCountWhenItHasOne) {
     EXPECT_EQ(keys.FindByNumber(5)->KeyType(), ktNone);
     EXPECT_EQ(keys.FindByNumber(6)->KeyType(), ktNone);
 }
+
+// A device reporting fewer key slots than the model has keys: every format gives each layer
+// header exactly that many slots, then the section addresses, so no header runs into the
+// next one or into the records, and the image reads back as written.
+TEST_F(BinLayoutTest, KeySlotsBelowTheModelsKeyCountKeepHeadersInPlace) {
+    constexpr int keySlots = 3; // the model has 8 keys: 8 + 2 words would not fit in 3 + 4
+    for (TBinLayoutFormat* format :
+         {static_cast<TBinLayoutFormat*>(bin30), static_cast<TBinLayoutFormat*>(bin28),
+          static_cast<TBinLayoutFormat*>(bin13)}) {
+        SCOPED_TRACE(format->GetFilter().toStdString());
+        const bool withSections = format == bin30;
+        auto layout = NewLayout(ReaderModel);
+        FillLayout(*layout, true);
+        for (int l = 0; l < layout->Layers()->Count(); ++l)
+            for (int number = keySlots + 1; number <= 8; ++number)
+                layout->Layers()->Items(l)->Keys()->FindByNumber(number)->SetKeyType(ktNone);
+        layout->SetKeyCount(keySlots);
+        const QByteArray image = format->SaveToText(*layout);
+
+        const qint64 records = TBinLayoutFormat::HeaderSize(4, keySlots);
+        for (int l = 0; l < 4; ++l) {
+            const TLayer& layer = *layout->Layers()->Items(l);
+            const quint16 header = WordAt(image, 2 + 2 * l);
+            EXPECT_EQ(header, 10 + l * (2 * keySlots + 8));
+            EXPECT_EQ(WordAt(image, header + 2 * keySlots), layer.MSR()->Address());
+            EXPECT_EQ(WordAt(image, header + 2 * keySlots + 2), layer.KeyLock()->Address());
+            EXPECT_GE(layer.MSR()->Address(), records);
+        }
+        auto loaded = NewLayout(ReaderModel);
+        loaded->SetKeyCount(keySlots);
+        format->LoadFromText(*loaded, image);
+        EXPECT_EQ(DescribeImageFields(*loaded, withSections),
+                  DescribeImageFields(*layout, withSections));
+    }
+}
+
+// Old images store presses as up to 255 code words and leave the releases to the reader: the
+// sequence takes all of it, even where it grows past what one byte can count.
+TEST_F(BinLayoutTest, ReadsWordFormSequencesLongerThanTheByteFormHolds) {
+    TBinStream image;
+    image.WriteWord(0); // U, patched below
+    image.WriteWord(4); // layer table
+    image.WriteWord(14);
+    for (int section = 0; section < 4; ++section)
+        image.WriteWord(TBinLayoutFormat::NoAddress);
+    image.WriteByte(0x00); // a macro in word form
+    image.WriteByte(200);
+    for (int i = 0; i < 200; ++i)
+        image.WriteWord(i % 2 ? 0xE075 : 0x001C); // Up (extended) and A
+    image.WriteByte(0), image.WriteByte(0);       // no release codes, no notes
+    const qint64 userData = image.Position();
+    image.WriteWord(0x0201), image.WriteWord(0), image.WriteWord(0), image.WriteWord(0x020A);
+    image.WriteByte(0), image.WriteByte(WordFormModel);
+    image.SetPosition(0);
+    image.WriteWord(static_cast<quint16>(userData));
+
+    auto loaded = Load(*bin30, image.Data());
+    const TScanCodes& press = *loaded->Layers()->Items(0)->Keys()->Items(0)->PressCodes();
+    ASSERT_EQ(press.Count(), 400);
+    EXPECT_EQ(press.GetBytes().size(), 100 * (2 + 3) + 100 * (1 + 2));
+    EXPECT_EQ(press.Items(399)->GetText(), QStringLiteral("-Up"));
+    // Written back, the byte form cannot count it: refused with the key named, not cut.
+    EXPECT_EQ(ErrorOf([&] { bin30->SaveToText(*loaded); }),
+              QStringLiteral("Layer 1. Button (1, 1). Press scancodes: 800 bytes of scancodes, a "
+                             "binary layout holds at most 255"));
+}

@@ -117,6 +117,25 @@ TEST_F(XmlLayoutTest, ReadsLegacySequencesOfVersionZero) {
     EXPECT_EQ(KeyAt(reread, 0, 2, 1).PressCodes()->GetText(), QStringLiteral("+T -T"));
 }
 
+// Old documents list presses only and the reader adds the releases: what the document
+// holds is read, however long that makes the sequence, and it survives saving again.
+TEST_F(XmlLayoutTest, ReadsLegacySequencesLongerThanOneSequenceOfTheEditor) {
+    QByteArray codes;
+    for (int i = 0; i < 100; ++i)
+        codes += "<ScanCode Code=\"117\" ExtCode=\"224\"/>"; // Up: E0 75, released E0 F0 75
+    TKBLayout& layout = NewLayout(2);
+    format->LoadFromText(layout,
+                         Document({}, "<Layers><Layer><Keys><Key Column=\"0\" Row=\"0\" "
+                                      "KeyType=\"1\"><PressCodes>" +
+                                          codes + "</PressCodes></Key></Keys></Layer></Layers>"));
+    const QByteArray bytes = KeyAt(layout, 0, 1, 1).PressCodes()->GetBytes();
+    EXPECT_EQ(bytes.size(), 100 * 2 + 100 * 3);
+
+    TKBLayout& reread = NewLayout(2);
+    format->LoadFromText(reread, format->SaveToText(layout));
+    EXPECT_EQ(KeyAt(reread, 0, 1, 1).PressCodes()->GetBytes(), bytes);
+}
+
 TEST_F(XmlLayoutTest, ReadsThe13FormOneCellOff) {
     TKBLayout& layout = NewLayout(2);
     format->LoadFromFile(layout, Fixture(QStringLiteral("old13.xml")));

@@ -3,9 +3,14 @@
 #include "../model/GridKeyboard.h"
 #include "XmlLayoutFixture.h"
 #include "XmlLayoutSamples.h"
+#include "formats/BinLayout30.h"
 #include "formats/XmlLayoutRus.h"
+#include "keyboards/XmlCodeTables.h"
+#include "model/CodeTable.h"
+#include "model/LayoutDiff.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -211,4 +216,60 @@ TEST_F(XmlLayoutTest, WritesCyrillicAsWindows1251BytesInBothTagSets) {
         format->LoadFromFile(loaded, Fixture(tagSet.file));
         EXPECT_EQ(DumpLayout(loaded), expected);
     }
+}
+
+// Every code name of the shipped and the built-in tables on a key of its own: far more than
+// one sequence's 255 bytes of distinct codes in one document, which must open again from the
+// file, from the clipboard and through the binary image.
+TEST_F(XmlLayoutTest, EveryCodeNameSurvivesFileClipboardAndImage) {
+    TCodeTables shipped;
+    TXmlCodeTables(TLogFile::Instance())
+        .LoadFromFile(QStringLiteral(TASTIX_SOURCE_DATA_DIR "/Keydefs/Keydefs.xml"), shipped);
+    TCodeTable merged;
+    merged.Merge(shipped);
+    InstallMergedCodeTable(&merged);
+    const auto restore = qScopeGuard([] { InstallMergedCodeTable(nullptr); });
+    TCodeTables builtIn;
+    builtIn.LoadDefaults();
+    QStringList names;
+    for (const TCodeTables* tables : {&shipped, &builtIn})
+        for (int t = 0; t < tables->Count(); ++t)
+            for (int i = 0; i < tables->Items(t)->Codes().Count(); ++i)
+                names.append(tables->Items(t)->Codes().Items(i)->Text());
+    names.removeDuplicates();
+
+    TKBLayout& original = NewLayout(5);
+    qsizetype distinctBytes = 0;
+    int next = 0;
+    for (int l = 0; l < original.Layers()->Count() && next < names.size(); ++l) {
+        const TKeys& keys = *original.Layers()->Items(l)->Keys();
+        for (int k = 0; k < keys.Count() && next < names.size(); ++k, ++next) {
+            TKey& key = *keys.Items(k);
+            key.SetKeyType(ktMacros);
+            key.PressCodes()->SetText(QLatin1Char('+') + names[next]);
+            key.ReleaseCodes()->SetText(QLatin1Char('-') + names[next]);
+            distinctBytes +=
+                key.PressCodes()->GetBytes().size() + key.ReleaseCodes()->GetBytes().size();
+        }
+    }
+    ASSERT_EQ(next, names.size()) << "more names than keys";
+    ASSERT_GT(distinctBytes, 255);
+
+    const QString file = Path(QStringLiteral("codes.xml"));
+    format->SaveToFile(original, file);
+    TKBLayout& fromFile = NewLayout(5);
+    format->LoadFromFile(fromFile, file);
+    TKBLayout& fromText = NewLayout(5);
+    format->LoadFromText(fromText, format->SaveToText(fromFile));
+    for (const TKBLayout* copy : {&fromFile, &fromText})
+        for (const TLayoutDifference& difference : CompareLayouts(original, *copy))
+            ADD_FAILURE() << difference.Text().toStdString();
+
+    TBinLayout30 image(&registry);
+    TKBLayout& fromImage = NewLayout(5);
+    image.LoadFromText(fromImage, image.SaveToText(fromText));
+    TKBLayout& final = NewLayout(5);
+    format->LoadFromText(final, format->SaveToText(fromImage));
+    for (const TLayoutDifference& difference : CompareLayouts(original, final, dsImage30))
+        ADD_FAILURE() << difference.Text().toStdString();
 }

@@ -210,3 +210,42 @@ TEST_F(DeviceManagerTest, WritesAMemoryFileThatFitsTheKeyboard) {
     EXPECT_EQ(LayoutMemory().left(700), image);
     EXPECT_FALSE(manager->Busy());
 }
+
+// A loader that does not report its key count, and a default model of another size than the
+// keyboard's: the image itself tells how many key slots its layer headers have.
+TEST_F(DeviceManagerTest, ALoaderWithoutAKeyCountReadsTheImagesOwn) {
+    TSimState state = Kb64State();
+    state.LoaderInfo.KeyCount.reset();
+    simulator->SetState(state);
+    TKBLayout& layout = TestLayout();
+    manager->WriteLayout(layout);
+    EXPECT_EQ(layout.KeyCount(), 64);
+    const QByteArray image = ImageOf(layout);
+
+    settings.SetKeyboardID(4); // 120 keys, two layers
+    TKBLayout& read = *manager->CreateLayout();
+    ASSERT_EQ(read.KeyboardID(), 4);
+    manager->ReadLayout(read);
+    EXPECT_EQ(read.KeyboardID(), 1);
+    EXPECT_EQ(ImageOf(read), image);
+}
+
+// A memory whose size is no multiple of the page size: the last page stops at its end.
+TEST_F(DeviceManagerTest, TheLastPageStopsAtTheEndOfAnOddSizedMemory) {
+    simulator->SetState(Kb64State(1000));
+    QByteArray image(1000, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = static_cast<char>(i % 251 + 1);
+    const QString file = dir.filePath(QStringLiteral("odd.bin"));
+    WriteTextFile(file, image);
+    Device().payloads.clear();
+    EXPECT_EQ(ErrorOf([&] { manager->WriteMemoryFile(file); }), QString());
+    EXPECT_EQ(LayoutMemory(), image);
+    const QList<int> writes = Device().WriteAddresses();
+    ASSERT_EQ(writes, QList<int>({1, 129, 257, 385, 513, 641, 769, 897, 128, 0}));
+    for (const QByteArray& payload : Device().payloads) {
+        if (TTappedDevice::IsWrite(payload) && TTappedDevice::WriteAddress(payload) == 897) {
+            EXPECT_EQ(payload.size(), 3 + 1000 - 896);
+        }
+    }
+}

@@ -44,16 +44,18 @@ TEST_F(DeviceManagerTest, VerifyReadsBackExactlyTheWrittenRange) {
     const int size = ImageOf(layout).size();
     manager->WriteLayout(layout);
     const int blocks = (size + 127) / 128;
-    // The read-back is the last transfer: one read per block, the last one only the tail.
+    // The read-back is the last transfer: one read per block, the last one only the tail,
+    // and block 0 once more after its content went in last.
     const QList<QByteArray>& sent = Device().payloads;
     QList<QByteArray> reads;
     for (const QByteArray& payload : sent)
         if (static_cast<uint8_t>(payload.at(0)) == 0x9D)
             reads << payload;
     ASSERT_GE(reads.size(), blocks);
-    const QByteArray last = reads.last();
-    EXPECT_EQ(TTappedDevice::WriteAddress(last), (blocks - 1) * 128);
-    EXPECT_EQ(static_cast<uint8_t>(last.at(3)), size - (blocks - 1) * 128);
+    const QByteArray tail = reads.at(reads.size() - 2);
+    EXPECT_EQ(TTappedDevice::WriteAddress(tail), (blocks - 1) * 128);
+    EXPECT_EQ(static_cast<uint8_t>(tail.at(3)), size - (blocks - 1) * 128);
+    EXPECT_EQ(TTappedDevice::WriteAddress(reads.last()), 0);
     EXPECT_EQ(progress.Caption(), QStringLiteral("Verifying"));
 }
 

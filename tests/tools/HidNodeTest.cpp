@@ -35,13 +35,13 @@ protected:
         return handle;
     }
 
-    // The frame in reports of F + 1 bytes (identifier, F - 1 frame bytes, one spare), as the
-    // program sends them; the results of the calls.
-    std::vector<int> Send(int handle, const QByteArray& frame, int spare = 1) {
+    // The frame in reports of F bytes (identifier, F - 1 frame bytes), as the program sends
+    // them; the results of the calls.
+    std::vector<int> Send(int handle, const QByteArray& frame) {
         const int chunk = node->FeatureSize() - 1;
         std::vector<int> results;
         for (qsizetype offset = 0; offset < frame.size(); offset += chunk) {
-            QByteArray report(1 + chunk + spare, '\0');
+            QByteArray report(1 + chunk, '\0');
             const QByteArray part = frame.mid(offset, chunk);
             std::copy(part.begin(), part.end(), report.begin() + 1);
             results.push_back(node->SetFeature(handle, reinterpret_cast<uint8_t*>(report.data()),
@@ -87,7 +87,7 @@ TEST_F(HidNode, FramesSpanReportsBothWays) {
     EXPECT_EQ(info.mid(13), QByteArray(11, '\0'));
     // A 2-report request: a 128-byte read of 7 bytes in one report; a write of 11 in two.
     const QByteArray write = Frame(QByteArray("\x9C\x00\x00\x01\x02\x03\x04\x05\x06", 9));
-    EXPECT_EQ(Send(handle, write), (std::vector<int>{10, 10}));
+    EXPECT_EQ(Send(handle, write), (std::vector<int>{9, 9}));
     int result = 0;
     EXPECT_EQ(Get(handle, result).left(5), QByteArray("\x02\x02\x9C\x73\xED", 5)); // program runs
     EXPECT_EQ(Exchange(handle, ModeQuery, 1).left(6), ProgramMode);
@@ -97,8 +97,9 @@ TEST_F(HidNode, ReportsOfOtherSizesOrNumbersAreStalled) {
     const int handle = OpenNode();
     QByteArray report(10, '\0');
     auto* bytes = reinterpret_cast<uint8_t*>(report.data());
-    EXPECT_EQ(node->SetFeature(handle, bytes, 9), 9); // exactly the report, no spare
+    EXPECT_EQ(node->SetFeature(handle, bytes, 9), 9); // exactly the report
     EXPECT_EQ(node->SetFeature(handle, bytes, 8), -EPIPE);
+    EXPECT_EQ(node->SetFeature(handle, bytes, 10), -EPIPE); // one byte more than the report
     EXPECT_EQ(node->SetFeature(handle, bytes, 11), -EPIPE);
     EXPECT_EQ(node->SetFeature(handle, bytes, 1), -EINVAL);
     report[0] = 1;

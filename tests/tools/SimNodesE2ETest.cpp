@@ -47,12 +47,12 @@ private:
     int errno_;
 };
 
-// Sends a frame as feature reports of F bytes (one data byte spare, as the program pads) and
-// reads back reports until the answer frame is whole.
+// Sends a frame as feature reports of F bytes, as the program does, and reads back reports
+// until the answer frame is whole.
 QByteArray HidExchange(int fd, const QByteArray& frame, int featureSize) {
     const int chunk = featureSize - 1;
     for (qsizetype offset = 0; offset < frame.size(); offset += chunk) {
-        QByteArray report(featureSize + 1, '\0');
+        QByteArray report(featureSize, '\0');
         const QByteArray part = frame.mid(offset, chunk);
         std::copy(part.begin(), part.end(), report.begin() + 1);
         if (ioctl(fd, HIDIOCSFEATURE(report.size()), report.data()) != report.size())

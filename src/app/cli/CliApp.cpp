@@ -37,7 +37,7 @@ QString Usage(const std::vector<std::unique_ptr<TCliCommand>>& commands) {
     text += QStringLiteral("\nFormats: xml, bin30, bin28, bin13 (by default from the file's "
                            "extension:\n.xml is xml, .bin is bin30).\n"
                            "Device commands take --device D (see \"tastix-cli devices\") and "
-                           "--quiet.\n"
+                           "--quiet,\nbefore or after the command name.\n"
                            "\"tastix-cli COMMAND --help\" describes a command.\n");
     text += QStringLiteral("\nThe user guide: %1 (in the program: Help, Help topics..., F1).\n")
                 .arg(QDir(DataPaths::ShippedDir(QStringLiteral("Doc")))
@@ -89,13 +89,21 @@ int RunCommand(const TCliCommand& command, const QStringList& arguments, QTextSt
     return command.Run(context, parser);
 }
 
-// Finds the command name; what follows it is the command's business.
+// Finds the command name; what follows it is the command's business. The device commands'
+// options may come before the name too ("--device sim info"): known here only so that the
+// name is found, they are checked by the command's own parser.
 void SetUpTopParser(QCommandLineParser& parser) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.addHelpOption();
     parser.addVersionOption();
     AddGlobalOptions(parser);
+    QCommandLineOption device(QStringLiteral("device"), QString(), QStringLiteral("D"));
+    QCommandLineOption quiet(QStringLiteral("quiet"));
+    for (QCommandLineOption* option : {&device, &quiet}) {
+        option->setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(*option);
+    }
 }
 
 int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
