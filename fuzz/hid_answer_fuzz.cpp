@@ -53,7 +53,7 @@ public:
 
     QByteArray SendFrame(const QByteArray& request, int) override {
         for (const QByteArray& buffer : HidReports::CutFrame(request, reportLength_))
-            Check(buffer.size() == reportLength_ + 1);
+            Check(buffer.size() == reportLength_);
         return ReadAnswer(reportLength_, reports_);
     }
 

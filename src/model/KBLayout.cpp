@@ -46,13 +46,15 @@ void TKBLayout::SetKeyboard(TKeyboard* keyboard) {
         return;
     if (!keyboard)
         throw EError(QStringLiteral("Keyboard is not assigned"));
+    const bool rebinding = keyboard_ != nullptr;
     keyboard_ = keyboard;
     try {
         UpdateKeyboard();
     } catch (...) {
-        // A binding that fails half-way has changed the layout already: it must show as
-        // modified and be asked about before it is closed.
-        Modify();
+        // A rebinding that fails half-way has changed the layout's content already: it must
+        // show as modified and be asked about before it is closed.
+        if (rebinding)
+            Modify();
         throw;
     }
     Modify();

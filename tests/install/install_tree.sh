@@ -41,7 +41,7 @@ out=$(appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml" 
 expect_code "appstreamcli validate: $out" 0 $?
 grep -q "^MimeType=application/x-tastix-layout+xml;application/x-tastix-layout-image;" \
   "$prefix/share/applications/$app.desktop" || fail "desktop entry lacks the layout MIME types"
-out=$(update-mime-database "$prefix/share/mime" 2>&1)
+out=$(XDG_DATA_DIRS="$prefix/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" update-mime-database "$prefix/share/mime" 2>&1)
 expect_code "update-mime-database" 0 $?
 [ -z "$out" ] || fail "update-mime-database: $out"
 grep -q "application/x-tastix-layout+xml" "$prefix/share/mime/types" ||

@@ -60,18 +60,21 @@ TEST_F(MainEditorsTest, FindShowsItsHitsInTheMessageWindow) {
 }
 
 TEST_F(MainEditorsTest, LayoutPropertiesBindsAnotherModel) {
-    modal = [](QDialog& dialog) {
-        dynamic_cast<TfmKeyboard&>(dialog).Form().modelList->setCurrentRow(1);
+    int other = 1;
+    modal = [&other](QDialog& dialog) {
+        dynamic_cast<TfmKeyboard&>(dialog).Form().modelList->setCurrentRow(other);
         return int(QDialog::Accepted);
     };
     Start();
+    // Another model than the layout's own: choosing the same one changes nothing.
+    other = Layout().KeyboardID() == manager->Keyboards().Items(1)->ID() ? 0 : 1;
     // As a layout just saved or opened: nothing changed yet.
     Layout().ClearModified();
     Doc()->Refresh();
     ASSERT_EQ(Doc()->ModifiedText(), QString());
     Trigger(TCommand::LayoutProperties);
-    EXPECT_EQ(Layout().KeyboardID(), manager->Keyboards().Items(1)->ID());
-    EXPECT_EQ(Doc()->ModelText(), manager->Keyboards().Items(1)->Name());
+    EXPECT_EQ(Layout().KeyboardID(), manager->Keyboards().Items(other)->ID());
+    EXPECT_EQ(Doc()->ModelText(), manager->Keyboards().Items(other)->Name());
     EXPECT_EQ(Doc()->ModifiedText(), QStringLiteral("Modified"));
 }
 
