@@ -206,7 +206,9 @@ TEST_F(MainDeviceTest, WriteAndReadALayoutWithTheProgressWindowThenACancelLeaves
     EXPECT_EQ(Key(Layout(), 0, 3, 4)->PressCodes()->GetText(), QStringLiteral("+A -A"));
     EXPECT_EQ(Key(Layout(), 2, 8, 8)->PressCodes()->GetText(), QStringLiteral("+B -B"));
 
-    // Stopping a write half way: no error, and a keyboard without a layout.
+    // Stopping a write half way: no error, and a keyboard without a layout. The keyboard holds
+    // this layout already: a change gives the write pages to write.
+    Key(Layout(), 0, 3, 4)->PressCodes()->SetText(QStringLiteral("+C -C"));
     HoldNextWrite();
     Trigger(TCommand::WriteLayout);
     ASSERT_TRUE(QTest::qWaitFor([this] { return main->ProgressWindow().isVisible(); }, 60000));
