@@ -163,14 +163,13 @@ int TFuseNodeServer::ChangeMode(const char* path, mode_t mode) {
 }
 
 int TFuseNodeServer::Control(const char* path, unsigned command, uint64_t handle, void* data) {
-    switch (NodeOf(path)) {
-    case nnHid:
+    // A handle opened before the keyboard came back under another name still reaches the HID
+    // node: its boot decides what it gets, as an unplugged hidraw node answers.
+    if (std::strncmp(path, "/hidraw", 7) == 0)
         return HidControl(command, handle, data);
-    case nnPS2:
+    if (NodeOf(path) == nnPS2)
         return PS2Control(command, data);
-    default:
-        return -ENOTTY;
-    }
+    return -ENOTTY;
 }
 
 int TFuseNodeServer::HidControl(unsigned command, uint64_t handle, void* data) {
