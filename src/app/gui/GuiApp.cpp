@@ -11,7 +11,6 @@
 #include "ui/common/Prompt.h"
 #include "ui/errors/ExceptionHandler.h"
 #include "ui/errors/GuardedApplication.h"
-#include "ui/main/AppTitle.h"
 #include "ui/main/fmuMain.h"
 
 #include <QApplication>
@@ -124,7 +123,6 @@ int RunGui(int argc, char* argv[]) {
 
     TGuardedApplication app(argc, argv);
     SetApplicationNames();
-    QApplication::setApplicationDisplayName(AppTitle());
     const TOptions options = ParseOptions(arguments);
     TLogFile& log = TLogFile::Instance();
     if (!options.LogDir.isEmpty())
