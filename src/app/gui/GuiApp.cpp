@@ -8,6 +8,7 @@
 #include "support/DataPaths.h"
 #include "support/LogFile.h"
 #include "support/Version.h"
+#include "ui/common/AppTitle.h"
 #include "ui/common/Prompt.h"
 #include "ui/errors/ExceptionHandler.h"
 #include "ui/errors/GuardedApplication.h"

@@ -2,6 +2,7 @@
 #include "ui/editors/EditorDialogs.h"
 #include "ui/editors/fmuKey.h"
 #include "ui/editors/fmuPicture.h"
+#include "ui/grid/KeyGrid.h"
 #include "ui/print/fmuPreview.h"
 #include "ui_KeyDialog.h"
 
@@ -53,8 +54,9 @@ bool Overlap(const QList<QWidget*>& first, const QList<QWidget*>& second) {
 
 QString Name(const QAction& action) {
     return QStringLiteral("\"%1\" (%2)")
-        .arg(action.text(), action.parent() ? action.parent()->metaObject()->className()
-                                            : QStringLiteral("no parent"));
+        .arg(action.text(), action.parent()
+                                ? QString::fromLatin1(action.parent()->metaObject()->className())
+                                : QStringLiteral("no parent"));
 }
 
 // Every pair of actions, among all of the program's windows, that one key would trigger at once.
