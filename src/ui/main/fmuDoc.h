@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/CommandRunner.h"
+#include "ui/common/CommandRunner.h"
 
 #include <QWidget>
 
@@ -31,6 +31,9 @@ public:
     void SetContextCommands(const QList<QAction*>& commands, int deleteAt);
     // The menu of the picture view, likewise.
     void SetPictureContextCommands(const QList<QAction*>& commands, int deleteAt);
+    // An entry of the grid's menus that runs `command` under the menus' own caption
+    // ("Properties" for "Button"); the command itself answers its shortcut.
+    QAction* AddMenuAlias(QAction* command, const QString& caption);
 
     // The format (an index of both the open and the save formats, which share their order)
     // the layout was last read or written with; "Save" writes the file in it again.
@@ -42,13 +45,19 @@ public:
     // The caption becomes the file's name without its directory.
     void SetFileCaption(const QString& fileName);
 
-    // Writes the layout to its own file in its own format.
-    void Save();
+    // Writes the layout to its own file in its own format; false when the user chose not to
+    // (a binary image would drop pictures and notes).
+    bool Save();
     // The save dialog, starting at `proposedName`; false when it was cancelled.
     bool SaveAs(const QString& proposedName);
 
     QString ModelText() const;
     QString ModifiedText() const;
+
+    // The close query ("Layout [..] was modified. Save?"); true when the window may close.
+    bool QueryClose();
+    // Closes the window without asking: its query has been answered already.
+    bool CloseAnswered();
 
 signals:
     // Before the window goes; the layout still exists.
@@ -58,10 +67,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The close query; true when the window may close.
-    bool QueryClose();
-
     void ShowContextMenu(const QPoint& at);
+    // The binary image question for the save format; true when saving may go on.
+    bool ConfirmSave(int formatIndex);
 
     TKeyboardManager& manager_;
     TAppSettings& settings_;
@@ -71,6 +79,7 @@ private:
     TCommandRunner runner_;
     TKBLayout* layout_;
     int formatIndex_ = 0;
+    bool closeAnswered_ = false;
     TKeyGrid* grid_;
     QAction* deleteAction_;
     QStatusBar* statusBar_;

@@ -14,9 +14,12 @@
 #include <QMdiSubWindow>
 
 TfmDoc* TfmMain::NewDocument() {
-    return AddDocument(std::make_unique<TfmDoc>(
+    auto doc = std::make_unique<TfmDoc>(
         manager_, settings_, prompt_, [this](const auto& command) { return Run(command); },
-        static_cast<int>(Documents().size()) + 1));
+        static_cast<int>(Documents().size()) + 1);
+    // Nothing to lose yet: closing an untouched new layout asks nothing.
+    doc->Layout().ClearModified();
+    return AddDocument(std::move(doc));
 }
 
 void TfmMain::OpenWithDialog() {
