@@ -10,9 +10,8 @@
 #include <QCoreApplication>
 
 void TfmMain::InstallKeyboardDriver(bool install) {
-    TDriverInstaller installer(log_, [this](const QString& text) {
-        prompt_.Inform(this, QStringLiteral("Attention"), text);
-    });
+    TDriverInstaller installer(
+        log_, [this](const QString& text) { prompt_.Inform(this, tr("Attention"), text); });
     const TDriverParams params{false, QCoreApplication::applicationFilePath(), true};
     {
         // The window waits for the script, which may wait for the password dialog.

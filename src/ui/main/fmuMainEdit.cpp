@@ -44,7 +44,7 @@ void TfmMain::CheckLayout() {
     TKBLayout& layout = RequireLayout();
     messageWindow_->ClearMessages();
     if (layout.IsValid()) {
-        prompt_.Inform(this, AppTitle(), QStringLiteral("No errors"));
+        prompt_.Inform(this, AppTitle(), tr("No errors"));
     } else {
         messageWindow_->show();
         messageWindow_->Flush();
@@ -99,7 +99,7 @@ void TfmMain::Tile(Qt::Orientation orientation) {
 
 QString TfmMain::PS2DriverVersion() const {
     const auto* ps2 = dynamic_cast<const TPS2Keyboard*>(manager_.PS2Device().get());
-    return ps2 ? ps2->GetDriverVersion() : QStringLiteral("Driver is not loaded");
+    return ps2 ? ps2->GetDriverVersion() : tr("Driver is not loaded");
 }
 
 void TfmMain::ShowSettings() {

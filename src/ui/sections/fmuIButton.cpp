@@ -14,7 +14,7 @@ TfmIButton::TfmIButton(TfmCodes& codes, TfmNotes& notes, TfmIButtonKey& keyDialo
     : QDialog(parent), fields_(codes, notes, std::move(services)), keyDialog_(keyDialog),
       ui_(std::make_unique<Ui::IButtonDialog>()), copy_(std::make_unique<TIButton>()) {
     ui_->setupUi(this);
-    const QList<TCodesMenuEntry> menu = AddCodesEntries(QStringLiteral("scancodes"));
+    const QList<TCodesMenuEntry> menu = AddCodesEntries(TCodesNoun::ScanCodes);
     fields_.AddCodes(*ui_->prefixEdit, *ui_->prefixButton, menu);
     fields_.AddCodes(*ui_->suffixEdit, *ui_->suffixButton, menu);
     fields_.AddNotes(*ui_->notesEdit, *ui_->notesButton, *ui_->playButton);
