@@ -63,9 +63,19 @@ std::optional<TFileChoice> RunFileDialog(QWidget* parent, QFileDialog::AcceptMod
 
 } // namespace
 
+namespace {
+
+// The user's documents folder, or the home folder where there is none (a file dialog given a
+// missing folder falls back to the working folder).
+QString DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+} // namespace
+
 TQtPrompt::TQtPrompt()
-    : folders_({QCoreApplication::applicationDirPath(), QDir::currentPath()},
-               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {}
+    : folders_({QCoreApplication::applicationDirPath(), QDir::currentPath()}, DocumentsFolder()) {}
 
 QMessageBox::StandardButton TQtPrompt::Ask(QWidget* parent, TPromptKind kind, const QString& title,
                                            const QString& text,

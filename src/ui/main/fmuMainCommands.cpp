@@ -127,7 +127,7 @@ TCommandState TfmMain::CurrentState() const {
     if (activeDoc_) {
         TKBLayout& layout = activeDoc_->Layout();
         state.HasDocument = true;
-        state.Modified = layout.IsModified();
+        state.Modified = layout.Modified();
         state.HasReader = layout.HasKeyboard() && layout.HasReader();
         const int layer = layout.LayerIndex();
         state.HasKeyLock = layer >= 0 && layer < layout.Layers()->Count() &&

@@ -15,6 +15,7 @@
 #include "ui_KeyboardDialog.h"
 
 #include <QMdiSubWindow>
+#include <QSet>
 #include <QTest>
 
 // The editing commands of the main window open the editors on the active document.
@@ -43,7 +44,6 @@ TEST_F(MainEditorsTest, ButtonOpensTheKeyDialogOrInThePictureViewThePictureDialo
     Layout().SetSelection({0, 0, 0, 0}); // nothing selected
     EXPECT_EQ(main->Editors().Picture().windowTitle(), QStringLiteral("Picture"));
 
-    prompt.AnswerButton(QMessageBox::No); // not saved
     Doc()->parentWidget()->close();
     DeleteClosed();
     EXPECT_EQ(keyDialog.Layout(), nullptr);
@@ -72,10 +72,22 @@ TEST_F(MainEditorsTest, LayoutPropertiesBindsAnotherModelAndTheWindowTakesItsSiz
         return int(QDialog::Accepted);
     };
     Start();
-    // Another model than the layout's own: choosing the same one changes nothing.
-    other = Layout().KeyboardID() == manager->Keyboards().Items(1)->ID() ? 0 : 1;
+    // The largest model other than the layout's own, so that keys are added.
+    const TKeyboards& models = manager->Keyboards();
+    other = -1;
+    for (int i = 0; i < models.Count(); ++i) {
+        if (models.Items(i)->ID() != Layout().KeyboardID() &&
+            (other < 0 ||
+             models.Items(i)->KeyDefs().Count() > models.Items(other)->KeyDefs().Count()))
+            other = i;
+    }
+    ASSERT_GE(other, 0);
     const TKeyboard& next = *manager->Keyboards().Items(other);
     ASSERT_NE(next.Width(), Layout().ColCount());
+    QSet<int> oldNumbers;
+    const TKeys& oldKeys = *Layout().Layers()->Items(0)->Keys();
+    for (int i = 0; i < oldKeys.Count(); ++i)
+        oldNumbers << oldKeys.Items(i)->Number();
     // As a layout just saved or opened: nothing changed yet.
     Layout().ClearModified();
     Doc()->Refresh();
@@ -91,12 +103,18 @@ TEST_F(MainEditorsTest, LayoutPropertiesBindsAnotherModelAndTheWindowTakesItsSiz
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->contentsRect().contains(Doc()->geometry()));
 
-    // Every key of the new model can be edited: none is left without a type.
+    // Keys the old model lacked start as macros, which the key dialog can edit.
+    int added = 0;
     for (int layer = 0; layer < Layout().Layers()->Count(); ++layer) {
         const TKeys& keys = *Layout().Layers()->Items(layer)->Keys();
-        for (int i = 0; i < keys.Count(); ++i)
-            EXPECT_NE(keys.Items(i)->KeyType(), ktNone) << layer << " " << i;
+        for (int i = 0; i < keys.Count(); ++i) {
+            if (oldNumbers.contains(keys.Items(i)->Number()))
+                continue;
+            ++added;
+            EXPECT_EQ(keys.Items(i)->KeyType(), ktMacros) << layer << " " << i;
+        }
     }
+    EXPECT_GT(added, 0);
 }
 
 TEST_F(MainEditorsTest, KeyAndPictureDialogsAreToolWindowsAndModalDialogsOpenAboveTheirWindow) {
@@ -114,6 +132,7 @@ TEST_F(MainEditorsTest, KeyAndPictureDialogsAreToolWindowsAndModalDialogsOpenAbo
         EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 
+    Key(Layout(), 0, 2, 3)->SetKeyType(ktMacros); // the code buttons serve macros
     Trigger(TCommand::EditKey);
     keyDialog.Form().pressButton->click();
     keyDialog.Form().notesButton->click();

@@ -231,6 +231,7 @@ TEST_F(MainWindowTest, DebugLinesShowOnlyWhenTurnedOnAndTheChoiceIsRemembered) {
 TEST_F(MainWindowTest, MessageWindowSavesItsLines) {
     CreateMain();
     main->MessageWindow().ClearMessages();
+    main->MessageWindow().SetShowDebugLines(true);
     log->Debug(QStringLiteral("first"));
     log->Error(QStringLiteral("second"));
     MessageLines();

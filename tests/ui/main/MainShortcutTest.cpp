@@ -13,6 +13,15 @@
 
 namespace {
 
+// A window's shortcuts fire in it; inside an MDI area only in the active document window.
+QWidget* ShortcutWindow(QWidget* widget) {
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (w->windowType() == Qt::SubWindow)
+            return w;
+    }
+    return widget->window();
+}
+
 // The widgets within which a shortcut of the action can fire; nothing for one that fires in
 // the whole program.
 QList<QWidget*> Scopes(const QAction& action) {
@@ -31,7 +40,7 @@ QList<QWidget*> Scopes(const QAction& action) {
         case Qt::ApplicationShortcut:
             return {};
         case Qt::WindowShortcut:
-            scopes << widget->window();
+            scopes << ShortcutWindow(widget);
             break;
         case Qt::WidgetShortcut:
         case Qt::WidgetWithChildrenShortcut:
