@@ -10,17 +10,17 @@
     <message numerus="yes">
         <source>The %1 image keeps no pictures or notes; %n key has them. Save anyway?</source>
         <translation>
-            <numerusform>Двоичный образ %1 не хранит изображений и мелодий, а они есть у %n клавиши. Всё равно сохранить?</numerusform>
-            <numerusform>Двоичный образ %1 не хранит изображений и мелодий, а они есть у %n клавиш. Всё равно сохранить?</numerusform>
-            <numerusform>Двоичный образ %1 не хранит изображений и мелодий, а они есть у %n клавиш. Всё равно сохранить?</numerusform>
+            <numerusform>Двоичный образ %1 не хранит изображений и примечаний, а они есть у %n клавиши. Всё равно сохранить?</numerusform>
+            <numerusform>Двоичный образ %1 не хранит изображений и примечаний, а они есть у %n клавиш. Всё равно сохранить?</numerusform>
+            <numerusform>Двоичный образ %1 не хранит изображений и примечаний, а они есть у %n клавиш. Всё равно сохранить?</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>The %1 image keeps no pictures or notes; %n keys have them. Save anyway?</source>
         <translation>
-            <numerusform>Двоичный образ %1 не хранит изображений и мелодий, а они есть у %n клавиши. Всё равно сохранить?</numerusform>
-            <numerusform>Двоичный образ %1 не хранит изображений и мелодий, а они есть у %n клавиш. Всё равно сохранить?</numerusform>
-            <numerusform>Двоичный образ %1 не хранит изображений и мелодий, а они есть у %n клавиш. Всё равно сохранить?</numerusform>
+            <numerusform>Двоичный образ %1 не хранит изображений и примечаний, а они есть у %n клавиши. Всё равно сохранить?</numerusform>
+            <numerusform>Двоичный образ %1 не хранит изображений и примечаний, а они есть у %n клавиш. Всё равно сохранить?</numerusform>
+            <numerusform>Двоичный образ %1 не хранит изображений и примечаний, а они есть у %n клавиш. Всё равно сохранить?</numerusform>
         </translation>
     </message>
 </context>
@@ -325,7 +325,7 @@
     </message>
     <message>
         <source>&amp;Note:</source>
-        <translation>&amp;Нота:</translation>
+        <translation>&amp;Примечание:</translation>
     </message>
 </context>
 <context>
@@ -731,6 +731,110 @@ Program memory size, bytes: %2</source>
         <source>Unknown error</source>
         <translation>Неизвестная ошибка</translation>
     </message>
+    <message>
+        <source>Keyboard mode</source>
+        <translation>Режим клавиатуры</translation>
+    </message>
+    <message>
+        <source>Loader</source>
+        <translation>Загрузчик</translation>
+    </message>
+    <message>
+        <source>Program version</source>
+        <translation>Версия программы</translation>
+    </message>
+    <message>
+        <source>Loader version</source>
+        <translation>Версия загрузчика</translation>
+    </message>
+    <message>
+        <source>Memory size, bytes</source>
+        <translation>Объём памяти, байт</translation>
+    </message>
+    <message>
+        <source>Device type</source>
+        <translation>Тип устройства</translation>
+    </message>
+    <message>
+        <source>Layers number</source>
+        <translation>Количество слоёв</translation>
+    </message>
+    <message>
+        <source>MSR tracks</source>
+        <translation>Дорожки считывателя</translation>
+    </message>
+    <message>
+        <source>Keys number</source>
+        <translation>Количество клавиш</translation>
+    </message>
+    <message>
+        <source>Keylock positions number</source>
+        <translation>Количество положений ключа-замка</translation>
+    </message>
+    <message>
+        <source>Shortings on the plate</source>
+        <translation>Замыкания на плате</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>есть</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>Layout is correct</source>
+        <translation>Раскладка исправна</translation>
+    </message>
+    <message>
+        <source>Layout is corrupted or layout version mismatch</source>
+        <translation>Раскладка повреждена или её версия не подходит</translation>
+    </message>
+    <message>
+        <source>%1 byte</source>
+        <translation>%1 байт</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 байт</translation>
+    </message>
+    <message>
+        <source>%1 bytes/s</source>
+        <translation>%1 байт/с</translation>
+    </message>
+    <message>
+        <source>Reading mode</source>
+        <translation>Чтение режима</translation>
+    </message>
+    <message>
+        <source>Reading device type</source>
+        <translation>Чтение типа устройства</translation>
+    </message>
+    <message>
+        <source>Memory read, address: %1, size: %2</source>
+        <translation>Чтение памяти, адрес: %1, размер: %2</translation>
+    </message>
+    <message>
+        <source>Memory write, address: %1, size: %2</source>
+        <translation>Запись памяти, адрес: %1, размер: %2</translation>
+    </message>
+    <message>
+        <source>Checking shorting rows and columns</source>
+        <translation>Проверка замыканий строк и столбцов</translation>
+    </message>
+    <message>
+        <source>Test sound</source>
+        <translation>Проверка звука</translation>
+    </message>
+    <message>
+        <source>Driver is not loaded</source>
+        <translation>Драйвер не загружен</translation>
+    </message>
+    <message>
+        <source>Unregistered</source>
+        <translation>Незарегистрированный</translation>
+    </message>
 </context>
 <context>
     <name>NotesDialog</name>
@@ -1021,7 +1125,7 @@ Program memory size, bytes: %2</source>
     <name>TfmCodes</name>
     <message>
         <source>Not recording: turn on &quot;Record&quot; to record keys</source>
-        <translation>Запись выключена: включите «Запись», чтобы записывать клавиши</translation>
+        <translation>Запись выключена: включите «Запись»</translation>
     </message>
     <message>
         <source>Unknown key (key code %1): not recorded</source>
@@ -1271,7 +1375,7 @@ Program memory size, bytes: %2</source>
     </message>
     <message>
         <source>Print preview</source>
-        <translation>Предварительный просмотр</translation>
+        <translation>Просмотр печати</translation>
     </message>
     <message>
         <source>Print...</source>

@@ -6,6 +6,7 @@
 #include "support/AppSettings.h"
 #include "ui/common/AppTitle.h"
 #include "ui/common/Prompt.h"
+#include "ui/common/ShownMessage.h"
 #include "ui/main/ManagerSettingsDevices.h"
 #include "ui/main/fmuAbout.h"
 #include "ui/main/fmuDoc.h"
@@ -111,7 +112,7 @@ void TfmMain::ShowSettings() {
 }
 
 void TfmMain::ShowAbout() {
-    TfmAbout about(PS2DriverVersion(), settings_.ReportAddress(), this);
+    TfmAbout about(ShownMessage(PS2DriverVersion()), settings_.ReportAddress(), this);
     // The update window cannot be used under the modal About box: the box closes first.
     if (about.exec() == TfmAbout::CheckForUpdates)
         updates_->StartCheck(false);

@@ -1,6 +1,7 @@
 #include "ui/sections/fmuIButton.h"
 
 #include "model/IButton.h"
+#include "ui/common/ShownMessage.h"
 #include "ui/sections/SectionCompare.h"
 #include "ui/sections/SectionWrites.h"
 #include "ui/sections/fmuIButtonKey.h"
@@ -74,7 +75,7 @@ void TfmIButton::Open(const TIButton& section) {
 void TfmIButton::FillKeys() {
     const QSignalBlocker blocker(ui_->keyList);
     ui_->keyList->clear();
-    ui_->keyList->addItem(copy_->DefKey()->KeyName());
+    ui_->keyList->addItem(ShownMessage(copy_->DefKey()->KeyName()));
     for (int i = 0; i < copy_->RegKeys()->Count(); ++i)
         ui_->keyList->addItem(copy_->RegKeys()->Items(i)->KeyName());
     entryIndex_ = qBound(0, entryIndex_, ui_->keyList->count() - 1);
