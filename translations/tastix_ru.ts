@@ -63,12 +63,12 @@
         <translation>Отмена</translation>
     </message>
     <message>
-        <source>The TAB key is added with the &quot;Select...&quot; button.</source>
-        <translation>Клавиша TAB добавляется кнопкой «Выбрать...».</translation>
-    </message>
-    <message>
         <source>&quot;+&quot; marks press key scancodes, &quot;-&quot; release key scancodes.</source>
         <translation>«+» отмечает скан-коды нажатия клавиши, «-» — скан-коды отпускания.</translation>
+    </message>
+    <message>
+        <source>The TAB and ESC keys are added with the &quot;Select...&quot; button.</source>
+        <translation>Клавиши TAB и ESC добавляются кнопкой «Выбрать...».</translation>
     </message>
 </context>
 <context>
@@ -834,6 +834,46 @@ Program memory size, bytes: %2</source>
     <message>
         <source>Unregistered</source>
         <translation>Незарегистрированный</translation>
+    </message>
+    <message>
+        <source>Driver installed successfully
+%1</source>
+        <translation>Драйвер успешно установлен
+%1</translation>
+    </message>
+    <message>
+        <source>Driver uninstalled successfully
+%1</source>
+        <translation>Драйвер успешно удалён
+%1</translation>
+    </message>
+    <message>
+        <source>Computer need to be restarted</source>
+        <translation>Нужно перезагрузить компьютер</translation>
+    </message>
+    <message>
+        <source>Reconnect the keyboard</source>
+        <translation>Переподключите клавиатуру</translation>
+    </message>
+    <message>
+        <source>Driver package was not installed</source>
+        <translation>Пакет драйвера не установлен</translation>
+    </message>
+    <message>
+        <source>Driver installation failed, 0x%1</source>
+        <translation>Установка драйвера не удалась, 0x%1</translation>
+    </message>
+    <message>
+        <source>Driver was not uninstalled</source>
+        <translation>Драйвер не удалён</translation>
+    </message>
+    <message>
+        <source>Cannot run &quot;%1&quot;: the file does not exist</source>
+        <translation>Не удаётся запустить «%1»: файла нет</translation>
+    </message>
+    <message>
+        <source>Cannot run &quot;%1&quot;: %2</source>
+        <translation>Не удаётся запустить «%1»: %2</translation>
     </message>
 </context>
 <context>

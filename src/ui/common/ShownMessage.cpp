@@ -39,6 +39,16 @@ constexpr const char* Messages[] = {
                                   "type %4 with %5 keys."),
     QT_TRANSLATE_NOOP("Messages", "The layout is for %1 (type %2, %3 keys); the keyboard reports "
                                   "type %4 with %5 keys: keys beyond %6 are not written."),
+    // the keyboard access installer (Device menu)
+    QT_TRANSLATE_NOOP("Messages", "Driver installed successfully\n%1"),
+    QT_TRANSLATE_NOOP("Messages", "Driver uninstalled successfully\n%1"),
+    QT_TRANSLATE_NOOP("Messages", "Computer need to be restarted"),
+    QT_TRANSLATE_NOOP("Messages", "Reconnect the keyboard"),
+    QT_TRANSLATE_NOOP("Messages", "Driver package was not installed"),
+    QT_TRANSLATE_NOOP("Messages", "Driver installation failed, 0x%1"),
+    QT_TRANSLATE_NOOP("Messages", "Driver was not uninstalled"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot run \"%1\": the file does not exist"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot run \"%1\": %2"),
     // the jobs a running job names
     QT_TRANSLATE_NOOP("Messages", "Executing %1"),
     QT_TRANSLATE_NOOP("Messages", "reading layout"),

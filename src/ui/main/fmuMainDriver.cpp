@@ -4,14 +4,16 @@
 #include "device/DriverInstaller.h"
 #include "support/LogFile.h"
 #include "ui/common/Prompt.h"
+#include "ui/common/ShownMessage.h"
 #include "ui/main/fmuMain.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 
 void TfmMain::InstallKeyboardDriver(bool install) {
-    TDriverInstaller installer(
-        log_, [this](const QString& text) { prompt_.Inform(this, tr("Attention"), text); });
+    TDriverInstaller installer(log_, [this](const QString& text) {
+        prompt_.Inform(this, tr("Attention"), ShownMessage(text));
+    });
     const TDriverParams params{false, QCoreApplication::applicationFilePath(), true};
     {
         // The window waits for the script, which may wait for the password dialog.
