@@ -42,6 +42,7 @@ TEST_F(LanguageTest, EnglishSettingKeepsEnglishThenSystemLocaleGivesRussian) {
     const QString dir = QStringLiteral(TASTIX_TRANSLATIONS_DIR);
 
     EXPECT_FALSE(Translations::Install(*qApp, Translations::English, dir));
+    EXPECT_EQ(QLocale().language(), QLocale::English); // numbers as the chosen language writes them
     CreateRecordingMain();
     EXPECT_EQ(MenuTitles(*main->menuBar()).first(), QStringLiteral("&File"));
     main.reset();

@@ -31,6 +31,9 @@ bool Load(QCoreApplication& app, const QLocale& locale, const QString& name, con
 
 bool Install(QCoreApplication& app, const QString& language, const QString& translationsDir) {
     const QLocale locale = LocaleFor(language);
+    // A language chosen in the settings also writes numbers its way ("38 968" or "38,968").
+    if (language != SystemLanguage)
+        QLocale::setDefault(locale);
     if (locale.language() == QLocale::English || locale.language() == QLocale::C)
         return false;
     Load(app, locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));

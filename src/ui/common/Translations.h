@@ -19,7 +19,8 @@ QLocale LocaleFor(const QString& language);
 
 // Installs Qt's own translations (message box buttons, file and print dialogs) and the
 // program's from translationsDir ("tastix_<language>.qm") into the application, for the
-// "Language" setting. English needs none; a missing file leaves its texts English.
+// "Language" setting. English needs none; a missing file leaves its texts English. A language
+// chosen in the settings becomes the default locale too, for the numbers the windows show.
 // Returns whether the program's translation was found.
 bool Install(QCoreApplication& app, const QString& language, const QString& translationsDir);
 
