@@ -8,6 +8,7 @@
 #include "support/DataPaths.h"
 #include "support/Error.h"
 #include "support/LogFile.h"
+#include "support/RecoveryStore.h"
 #include "ui/common/Prompt.h"
 #include "ui/common/QtValues.h"
 #include "ui/device/ProgressWindow.h"
@@ -21,10 +22,11 @@
 #include "ui/main/CommandState.h"
 #include "ui/main/Commands.h"
 #include "ui/main/CompletionQueue.h"
+#include "ui/main/LayoutHistory.h"
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMessageWindow.h"
-#include "ui/sections/SectionDialogs.h"
 #include "ui/main/fmuUpdates.h"
+#include "ui/sections/SectionDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,7 +61,9 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
     : QMainWindow(parent), manager_(services.Manager), settings_(services.Settings),
       log_(services.Log), prompt_(services.Prompt), windowState_(services.WindowState),
       exceptionHandler_(std::make_unique<TExceptionHandler>(log_, settings_, prompt_)),
-      mdi_(new QMdiArea(this)) {
+      mdi_(new QMdiArea(this)), autosaveDelay_(services.AutosaveDelay) {
+    if (!services.RecoveryDir.isEmpty())
+        recovery_ = std::make_unique<TRecoveryStore>(services.RecoveryDir, log_);
     exceptionHandler_->SetParent(this);
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("%1 %2").arg(AppTitle(), FileVersionText()));
@@ -122,11 +126,33 @@ QList<TfmDoc*> TfmMain::Documents() const {
 }
 
 bool TfmMain::Run(const std::function<void()>& command) {
+    // The outermost run is the user's action; the documents' steps bracket it.
+    const bool action = stepDepth_++ == 0;
+    const QList<TfmDoc*> docs = action ? Documents() : QList<TfmDoc*>{};
+    if (action) {
+        const QAction* running = commands_ ? commands_->Running() : nullptr;
+        if (running)
+            stepName_ = TCommandSet::PlainCaption(running->text());
+        for (TfmDoc* doc : docs)
+            doc->History().BeginStep();
+    }
     bool done = false;
     exceptionHandler_->Run([&] {
         command();
         done = true;
     });
+    if (--stepDepth_ == 0) {
+        exceptionHandler_->Run([&] {
+            // A document made by the action starts its history with what it was made with.
+            for (TfmDoc* doc : Documents()) {
+                if (docs.contains(doc))
+                    doc->History().EndStep(stepName_.isEmpty() ? QStringLiteral("Edit") : stepName_,
+                                           stepTyping_);
+            }
+        });
+        stepName_.clear();
+        stepTyping_ = false;
+    }
     RefreshCommands();
     return done;
 }
@@ -167,6 +193,8 @@ void TfmMain::CreateMenus() {
     file->addAction(c.Action(TCommand::Exit));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addActions({c.Action(TCommand::Undo), c.Action(TCommand::Redo)});
+    edit->addSeparator();
     edit->addActions(
         {c.Action(TCommand::Cut), c.Action(TCommand::Copy), c.Action(TCommand::Paste)});
     edit->addSeparator();
@@ -239,6 +267,8 @@ void TfmMain::CreateToolbars() {
     standardBar_ = makeBar(QStringLiteral("Standard"), QStringLiteral("Standard"));
     standardBar_->addActions(
         {c.Action(TCommand::New), c.Action(TCommand::Open), c.Action(TCommand::Save)});
+    standardBar_->addSeparator();
+    standardBar_->addActions({c.Action(TCommand::Undo), c.Action(TCommand::Redo)});
     standardBar_->addSeparator();
     standardBar_->addActions({c.Action(TCommand::Cut), c.Action(TCommand::Copy),
                               c.Action(TCommand::Paste), c.Action(TCommand::Find),
@@ -344,6 +374,8 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 
 TfmDoc* TfmMain::AddDocument(std::unique_ptr<TfmDoc> doc) {
     doc->Refresh();
+    doc->History().Start();
+    doc->SetRecovery(recovery_.get(), autosaveDelay_);
     const TCommandSet& c = *commands_;
     doc->SetContextCommands(
         {c.Action(TCommand::EditKey), c.Action(TCommand::LayoutProperties), c.Action(TCommand::Cut),

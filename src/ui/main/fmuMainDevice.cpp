@@ -197,9 +197,7 @@ void TfmMain::ReadLayout() {
     RunOperation(
         std::make_shared<TReadLayoutOperation>(manager_, *read),
         [this, read, device = CurrentDeviceText()] {
-            auto doc = std::make_unique<TfmDoc>(
-                manager_, settings_, prompt_, [this](const auto& command) { return Run(command); },
-                static_cast<int>(Documents().size()) + 1);
+            std::unique_ptr<TfmDoc> doc = CreateDocument();
             doc->Layout().Assign(*read);
             TfmDoc* added = AddDocument(std::move(doc));
             ReportResult(
