@@ -11,9 +11,12 @@
 namespace {
 
 // A piece starts at each of these elements: the parameters (with the selection) stay apart
-// from the content, every key is its own piece and picture data its own again, so that an
-// edit of a key's text shares the picture with the snapshot before it.
-constexpr std::string_view PieceStarts[] = {"<Layers>", "<Groups>", "<Key ", "<Data", "</Data>"};
+// from the content, and a key's own values, its codes, melody, picture values and picture
+// data are pieces of their own, so that rewriting every caption of a large layout repeats
+// only the captions' pieces.
+constexpr std::string_view PieceStarts[] = {"<Layers>",    "<Groups>",      "<Key ",
+                                            "<PressCodes", "<ReleaseCodes", "<Notes",
+                                            "<Picture ",   "<Data",         "</Data>"};
 
 bool StartsPiece(std::string_view rest) {
     for (std::string_view start : PieceStarts) {

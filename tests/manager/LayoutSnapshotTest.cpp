@@ -94,16 +94,22 @@ TEST_F(LayoutSnapshotTest, TheSelectionIsNoContentAndTheFileStays) {
     EXPECT_EQ(layout->FileName(), QStringLiteral("/tmp/own.xml"));
 }
 
-TEST_F(LayoutSnapshotTest, HundredStepsOfTheLargestLayoutStayWithinFiftyMegabytes) {
-    constexpr qint64 Bound = 50 * 1024 * 1024;
+TEST_F(LayoutSnapshotTest, AStepOfTheLargestLayoutCostsWhatItChanged) {
     layout->SetKeyboard(manager->Keyboards().ItemByID(LargestModelID));
     FillLargestWithOwnPictures(*layout);
-    const qint64 one = Footprint(History(*manager, *layout, 0, {}));
-    const qint64 small = Footprint(History(*manager, *layout, 100, RewriteOneCaption));
-    const qint64 large = Footprint(History(*manager, *layout, 100, RewriteEveryCaption));
-    // A step costs what it changed, not another copy of the layout.
-    EXPECT_LT(small, one + 100 * 64 * 1024) << small;
-    EXPECT_LT(large, Bound) << large;
+    const qint64 size = manager->LayoutToText(*layout).size();
+    const qint64 first = Footprint(History(*manager, *layout, 0, {}));
+    EXPECT_GT(first, size);
+    const qint64 second = Footprint(History(*manager, *layout, 1, RewriteOneCaption));
+    EXPECT_LT(second - first, size / 20);
+}
+
+// The worst case: every step rewrites all 512 keys of a layout whose pictures all differ.
+TEST_F(LayoutSnapshotTest, HundredStepsOfTheLargestLayoutStayWithinFiftyMegabytes) {
+    layout->SetKeyboard(manager->Keyboards().ItemByID(LargestModelID));
+    FillLargestWithOwnPictures(*layout);
+    const qint64 bytes = Footprint(History(*manager, *layout, 100, RewriteEveryCaption));
+    EXPECT_LT(bytes, 50 * 1024 * 1024);
 }
 
 } // namespace
