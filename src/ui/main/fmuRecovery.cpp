@@ -34,8 +34,12 @@ TfmRecovery::TfmRecovery(const QList<TRecoveryCopy>& copies, QWidget* parent)
             list_, {copy.Info.Name, file, locale.toString(copy.Time, QLocale::ShortFormat)});
         item->setToolTip(1, file);
     }
-    for (int column = 0; column < list_->columnCount(); ++column)
+    // Room beside each column's widest text, so that the columns do not run together.
+    const int gap = fontMetrics().averageCharWidth() * 3;
+    for (int column = 0; column < list_->columnCount(); ++column) {
         list_->resizeColumnToContents(column);
+        list_->setColumnWidth(column, list_->columnWidth(column) + gap);
+    }
     list_->header()->setStretchLastSection(true);
 
     auto* buttons = new QDialogButtonBox(this);
