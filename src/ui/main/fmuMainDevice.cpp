@@ -12,6 +12,7 @@
 #include "ui/device/ProgressWindow.h"
 #include "ui/main/CompletionQueue.h"
 #include "ui/main/DeviceJobs.h"
+#include "ui/main/LayoutHistory.h"
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
 
@@ -197,9 +198,11 @@ void TfmMain::ReadLayout() {
     RunOperation(
         std::make_shared<TReadLayoutOperation>(manager_, *read),
         [this, read, device = CurrentDeviceText()] {
-            std::unique_ptr<TfmDoc> doc = CreateDocument();
-            doc->Layout().Assign(*read);
-            TfmDoc* added = AddDocument(std::move(doc));
+            // A new document, and reading the layout into it its first undo step.
+            TfmDoc* added = AddDocument(CreateDocument());
+            added->History().BeginStep();
+            added->Layout().Assign(*read);
+            added->History().EndStep(QStringLiteral("Read layout"), false);
             ReportResult(
                 QStringLiteral("Layout read from %1 into %2").arg(device, added->windowTitle()));
         },
