@@ -44,11 +44,15 @@ quint32 TDriverInstaller::InstallCode(int exitStatus, bool crashed, const QByteA
 void TDriverInstaller::CheckInstallResult(quint32 code) {
     if (!(code & FailedFlag))
         return;
-    const QString message = (code & 0xFF) == 0
-                                ? QStringLiteral("Driver package was not installed")
-                                : QStringLiteral("%1, 0x%2")
-                                      .arg(QStringLiteral("Driver installation failed"))
-                                      .arg(code, 8, 16, QLatin1Char('0'));
+    Fail((code & 0xFF) == 0 ? QStringLiteral("Driver package was not installed")
+                            : QStringLiteral("%1, 0x%2")
+                                  .arg(QStringLiteral("Driver installation failed"))
+                                  .arg(code, 8, 16, QLatin1Char('0')));
+}
+
+void TDriverInstaller::Fail(const QString& what) {
+    // The script's own last word says why: a missing udev, a refused password.
+    const QString message = reason_.isEmpty() ? what : what + QLatin1Char('\n') + reason_;
     notify_(message);
     log_.Error(message);
     throw EAbort();
@@ -70,6 +74,7 @@ quint32 TDriverInstaller::RunAndWait(const QString& script, bool elevate) {
     process.waitForFinished(-1);
     const QByteArray output = process.readAllStandardOutput();
     const QByteArray errors = process.readAllStandardError().trimmed();
+    reason_ = QString::fromLocal8Bit(errors.split('\n').last()).trimmed();
     if (!errors.isEmpty())
         log_.Debug(QFileInfo(script).fileName() + QStringLiteral(": ") +
                    QString::fromLocal8Bit(errors));
@@ -95,6 +100,8 @@ void TDriverInstaller::UninstallDriver(const TDriverParams& params) {
     const QString dir = GetDriverDir(params.FileName);
     const quint32 code =
         RunAndWait(QDir(dir).filePath(QStringLiteral("uninstall")), params.Elevate);
+    if (code & FailedFlag)
+        Fail(QStringLiteral("Driver was not uninstalled"));
     if (!params.Silent)
         notify_(SuccessText(QStringLiteral("Driver uninstalled successfully"), code));
     log_.DebugParams(QStringLiteral("UninstallDriver.End"), {params.Silent, params.FileName});

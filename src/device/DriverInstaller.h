@@ -40,13 +40,16 @@ public:
     // Returns when the code reports success; otherwise shows and logs why, then raises EAbort.
     void CheckInstallResult(quint32 code);
     void InstallDriver(const TDriverParams& params);
-    // Reports success whatever the script's code.
+    // Like InstallDriver: a script that failed is shown and logged, then EAbort.
     void UninstallDriver(const TDriverParams& params);
 
 private:
     // Runs the script and waits for it; a script that cannot be started raises its reason.
     quint32 RunAndWait(const QString& script, bool elevate);
+    // Shows and logs the failure with the script's reason, then raises EAbort.
+    [[noreturn]] void Fail(const QString& what);
 
     TLogFile& log_;
     TNotify notify_;
+    QString reason_; // the last line the script wrote to its error output
 };

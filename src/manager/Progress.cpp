@@ -13,7 +13,7 @@ int64_t SteadyTicks() {
 }
 
 QString ByteText(int64_t bytes) {
-    return QStringLiteral("%1 byte").arg(bytes);
+    return (bytes == 1 ? QStringLiteral("%1 byte") : QStringLiteral("%1 bytes")).arg(bytes);
 }
 
 // Whole seconds, halves to even.
@@ -54,7 +54,7 @@ void TProgress::Step(int position, int blockSize) {
     const int64_t done = int64_t(position) * blockSize;
     doneText_ = ByteText(done);
     if (elapsed_ > 0)
-        speedText_ = QStringLiteral("%1 byte/s").arg(done / elapsed_);
+        speedText_ = QStringLiteral("%1 bytes/s").arg(done / elapsed_);
 }
 
 void TProgress::Stop() {

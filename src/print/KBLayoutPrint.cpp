@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPicture>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -28,6 +29,12 @@ std::vector<TCellRect> GroupCells(const TKBLayout& layout) {
     for (int i = 0; i < groups.Count(); ++i)
         cells.push_back(groups.Items(i)->Rect());
     return cells;
+}
+
+std::vector<int> PageTops(const TKBLayout& layout, const QRect& area,
+                          const TPrintMetrics& metrics) {
+    const TLayoutPrintGeometry geometry(layout.ColCount(), layout.RowCount(), area, metrics);
+    return geometry.PageTops(geometry.PlaceGroups(GroupCells(layout)));
 }
 
 // The key cap's font at its size in points on paper. Qt turns points into units of the
@@ -136,19 +143,56 @@ QPen LinePen() {
 } // namespace
 
 void TKBLayoutPrint::Print(const TKBLayout& layout, QPagedPaintDevice& device, int layerIndex) {
-    // What can fail is found before a printer starts a page it would then print blank.
+    // What can fail is found before a printer starts a page it would then print blank, or
+    // print in part: the drawing is done aside once first.
     PrintedLayer(layout, layerIndex);
+    {
+        QPicture rehearsal;
+        QPainter aside(&rehearsal);
+        DrawLayout(layout, aside, PrintArea(device.pageLayout()), layerIndex);
+    }
     QPainter painter;
     if (!painter.begin(&device))
         throw EError(QStringLiteral("Cannot start printing"));
     try {
         const QRect area = SetUpPrintPage(painter, device);
-        DrawLayout(layout, painter, area, layerIndex);
+        const int pages = PageCount(layout, area);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0 && !device.newPage())
+                throw EError(QStringLiteral("Cannot start page %1").arg(page + 1));
+            DrawPage(layout, painter, area, page, layerIndex);
+        }
     } catch (...) {
         painter.end();
         throw;
     }
     painter.end();
+}
+
+int TKBLayoutPrint::PageCount(const TKBLayout& layout, const QRect& area,
+                              const TPrintMetrics& metrics) {
+    return static_cast<int>(PageTops(layout, area, metrics).size());
+}
+
+void TKBLayoutPrint::DrawPage(const TKBLayout& layout, QPainter& painter, const QRect& area,
+                              int page, int layerIndex, const TPrintMetrics& metrics) {
+    const std::vector<int> tops = PageTops(layout, area, metrics);
+    if (page < 0 || page >= static_cast<int>(tops.size()))
+        throw EError(QStringLiteral("Invalid page %1").arg(page + 1));
+    const int top = tops[page];
+    // The page shows its rows whole: the next page's first row is clipped off here.
+    const int height =
+        page + 1 < static_cast<int>(tops.size()) ? tops[page + 1] + 1 - top : area.height();
+    painter.save();
+    painter.setClipRect(QRect(area.left(), area.top(), area.width(), height), Qt::IntersectClip);
+    painter.translate(0, area.top() - top);
+    try {
+        DrawLayout(layout, painter, area, layerIndex, metrics);
+    } catch (...) {
+        painter.restore();
+        throw;
+    }
+    painter.restore();
 }
 
 void TKBLayoutPrint::DrawLayout(const TKBLayout& layout, QPainter& painter, const QRect& area,
@@ -159,10 +203,12 @@ void TKBLayoutPrint::DrawLayout(const TKBLayout& layout, QPainter& painter, cons
     painter.save();
     painter.setPen(LinePen());
     if (geometry.Cols() > 0 && geometry.Rows() > 0) {
-        DrawBlock(layout, layer, painter, geometry, 1, geometry.MainCols(), Qt::white);
-        if (geometry.HasContinuation())
-            DrawBlock(layout, layer, painter, geometry, geometry.MainCols() + 1, geometry.Cols(),
-                      ColorFromValue(ButtonFaceColorValue));
+        for (int i = 0; i < geometry.BlockCount(); ++i) {
+            const int first = geometry.BlockFirstCol(i);
+            const int last = std::min(first + geometry.MainCols() - 1, geometry.Cols());
+            DrawBlock(layout, layer, painter, geometry, first, last,
+                      i == 0 ? QColor(Qt::white) : ColorFromValue(ButtonFaceColorValue));
+        }
     }
 
     const std::vector<TCellRect> cells = GroupCells(layout);
@@ -206,7 +252,9 @@ void TKBLayoutPrint::DrawKey(QPainter& painter, const QRect& rect, const TKey& k
 QRect TKBLayoutPrint::Bounds(const TKBLayout& layout, const QRect& area,
                              const TPrintMetrics& metrics) {
     const TLayoutPrintGeometry geometry(layout.ColCount(), layout.RowCount(), area, metrics);
-    QRect bounds = geometry.MainBlock() | geometry.ContinuationBlock();
+    QRect bounds;
+    for (int i = 0; i < geometry.BlockCount(); ++i)
+        bounds |= geometry.Block(i);
     for (const QRect& rect : geometry.PlaceGroups(GroupCells(layout)))
         bounds |= rect;
     return bounds;

@@ -7,6 +7,9 @@ namespace {
 // Far beyond any keyboard; keeps the sizes of a damaged file's group in range.
 constexpr int MaxGroupCells = 4096;
 
+// A page shows at least this much, however small its paper, so that paging ends.
+constexpr int MinPageHeight = 10;
+
 } // namespace
 
 TLayoutPrintGeometry::TLayoutPrintGeometry(int cols, int rows, const QRect& area,
@@ -17,28 +20,26 @@ TLayoutPrintGeometry::TLayoutPrintGeometry(int cols, int rows, const QRect& area
     mainCols_ = std::min(cols_, std::max(1, area.width() / metrics_.CellWidth));
 }
 
-QRect TLayoutPrintGeometry::MainBlock() const {
-    return {left_, top_, metrics_.CellWidth * mainCols_, metrics_.CellHeight * rows_};
+int TLayoutPrintGeometry::BlockCount() const {
+    return (cols_ + mainCols_ - 1) / std::max(mainCols_, 1);
 }
 
-QRect TLayoutPrintGeometry::ContinuationBlock() const {
-    if (!HasContinuation())
-        return {};
-    const QRect main = MainBlock();
-    return {left_, main.top() + main.height() + metrics_.GapY / 2,
-            metrics_.CellWidth * (cols_ - mainCols_), main.height()};
+QRect TLayoutPrintGeometry::Block(int index) const {
+    const int cols = std::clamp(cols_ - index * mainCols_, 0, mainCols_);
+    const int height = metrics_.CellHeight * rows_;
+    return {left_, top_ + index * (height + metrics_.GapY / 2), metrics_.CellWidth * cols, height};
 }
 
 QRect TLayoutPrintGeometry::Cell(int col, int row) const {
-    const bool inMain = col <= mainCols_;
-    const QRect block = inMain ? MainBlock() : ContinuationBlock();
-    const int blockCol = inMain ? col : col - mainCols_;
+    const int index = (col - 1) / std::max(mainCols_, 1);
+    const QRect block = Block(index);
+    const int blockCol = col - index * mainCols_;
     return {block.left() + metrics_.CellWidth * (blockCol - 1),
             block.top() + metrics_.CellHeight * (row - 1), metrics_.CellWidth, metrics_.CellHeight};
 }
 
 int TLayoutPrintGeometry::GroupsTop() const {
-    const QRect last = HasContinuation() ? ContinuationBlock() : MainBlock();
+    const QRect last = Block(std::max(BlockCount() - 1, 0));
     return last.top() + last.height() + metrics_.GapY;
 }
 
@@ -68,4 +69,40 @@ std::vector<QRect> TLayoutPrintGeometry::PlaceGroups(const std::vector<TCellRect
         x += width + metrics_.GapX;
     }
     return placed;
+}
+
+std::vector<int> TLayoutPrintGeometry::PageTops(const std::vector<QRect>& groups) const {
+    // Where a page may end: below any row of cells, and above any row of groups.
+    std::vector<int> breaks;
+    int bottom = top_;
+    for (int i = 0; i < BlockCount(); ++i) {
+        const QRect block = Block(i);
+        for (int row = 1; row <= rows_; ++row)
+            breaks.push_back(block.top() + metrics_.CellHeight * row + 1);
+        bottom = std::max(bottom, block.top() + block.height() + 1);
+    }
+    for (const QRect& group : groups) {
+        if (group.isEmpty())
+            continue;
+        breaks.push_back(group.top());
+        bottom = std::max(bottom, group.top() + group.height() + 1);
+    }
+    breaks.push_back(bottom);
+    std::sort(breaks.begin(), breaks.end());
+
+    std::vector<int> tops{area_.top()};
+    const int pageHeight = std::max(area_.height(), MinPageHeight);
+    while (bottom - tops.back() > pageHeight) {
+        const int pageTop = tops.back();
+        int end = pageTop + pageHeight; // a row taller than the page is cut
+        for (const int at : breaks) {
+            if (at > pageTop + pageHeight)
+                break;
+            if (at > pageTop + MinPageHeight)
+                end = at;
+        }
+        // The next page repeats the line the rows share.
+        tops.push_back(end - 1);
+    }
+    return tops;
 }

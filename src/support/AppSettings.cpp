@@ -251,6 +251,7 @@ void TAppSettings::ReadFile() {
     values.PS2DevicePath = reader.String(QStringLiteral("PS2DevicePath"), values.PS2DevicePath);
     values.VerifyAfterWrite =
         reader.Bool(QStringLiteral("VerifyAfterWrite"), values.VerifyAfterWrite);
+    values.AskBinarySave = reader.Bool(QStringLiteral("AskBinarySave"), values.AskBinarySave);
     values.BackupBeforeWrite =
         reader.Bool(QStringLiteral("BackupBeforeWrite"), values.BackupBeforeWrite);
     values.ReportAddress = reader.String(QStringLiteral("ReportAddress"), values.ReportAddress);
@@ -357,6 +358,7 @@ void TAppSettings::WriteFile() {
         ini.setValue(QStringLiteral("DevicePaths"), values.DevicePaths.join(QLatin1Char(';')));
         ini.setValue(QStringLiteral("PS2DevicePath"), values.PS2DevicePath);
         ini.setValue(QStringLiteral("VerifyAfterWrite"), int(values.VerifyAfterWrite));
+        ini.setValue(QStringLiteral("AskBinarySave"), int(values.AskBinarySave));
         ini.setValue(QStringLiteral("BackupBeforeWrite"), int(values.BackupBeforeWrite));
         ini.setValue(QStringLiteral("ReportAddress"), values.ReportAddress);
         ini.setValue(QStringLiteral("UpdateBaseUrl"), values.UpdateBaseUrl);
@@ -429,6 +431,8 @@ QString TAppSettings::PS2DevicePath() const { return Get(&TValues::PS2DevicePath
 void TAppSettings::SetPS2DevicePath(const QString& path) { Set(&TValues::PS2DevicePath, path); }
 bool TAppSettings::VerifyAfterWrite() const { return Get(&TValues::VerifyAfterWrite); }
 void TAppSettings::SetVerifyAfterWrite(bool verify) { Set(&TValues::VerifyAfterWrite, verify); }
+bool TAppSettings::AskBinarySave() const { return Get(&TValues::AskBinarySave); }
+void TAppSettings::SetAskBinarySave(bool ask) { Set(&TValues::AskBinarySave, ask); }
 bool TAppSettings::BackupBeforeWrite() const { return Get(&TValues::BackupBeforeWrite); }
 void TAppSettings::SetBackupBeforeWrite(bool backup) { Set(&TValues::BackupBeforeWrite, backup); }
 QString TAppSettings::ReportAddress() const { return Get(&TValues::ReportAddress); }

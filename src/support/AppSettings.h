@@ -64,6 +64,9 @@ public:
     // Read back what was written to a keyboard and compare it byte for byte.
     bool VerifyAfterWrite() const;
     void SetVerifyAfterWrite(bool verify);
+    // Ask before a binary image drops the layout's pictures and key notes.
+    bool AskBinarySave() const;
+    void SetAskBinarySave(bool ask);
     // Keep the layout a keyboard holds before it is overwritten.
     bool BackupBeforeWrite() const;
     void SetBackupBeforeWrite(bool backup);
@@ -119,6 +122,7 @@ private:
         QStringList DevicePaths;
         QString PS2DevicePath = DefaultPS2DevicePath();
         bool VerifyAfterWrite = true;
+        bool AskBinarySave = true;
         bool BackupBeforeWrite = true;
         QString ReportAddress = DefaultReportAddress();
         QString UpdateBaseUrl;

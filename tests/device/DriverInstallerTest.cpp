@@ -95,4 +95,36 @@ TEST_F(DriverInstallerTest, ShippedScriptsInstallAndRemoveTheRule) {
     EXPECT_EQ(run("install"), TDriverInstaller::FailedFlag);
 }
 
+// A failing script: the user reads what failed and the script's own reason, for both commands.
+TEST_F(DriverInstallerTest, AFailedScriptIsReportedWithItsReason) {
+    const QDir driver(dir.filePath(QStringLiteral("Driver")));
+    ASSERT_TRUE(QDir().mkpath(driver.path()));
+    const struct {
+        const char* Script;
+        QString Shown;
+    } cases[] = {
+        {"install", QStringLiteral("Driver package was not installed")},
+        {"uninstall", QStringLiteral("Driver was not uninstalled")},
+    };
+    for (const auto& c : cases) {
+        QFile script(driver.filePath(QLatin1String(c.Script)));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"step one\" >&2\necho \"no udev here\" >&2\n"
+                     "echo 0x80000000\nexit 1\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const TDriverParams params{false, dir.filePath(QStringLiteral("tastix")), false};
+    for (const auto& c : cases) {
+        shown.clear();
+        if (QLatin1String(c.Script) == QLatin1String("install"))
+            EXPECT_THROW(installer.InstallDriver(params), EAbort);
+        else
+            EXPECT_THROW(installer.UninstallDriver(params), EAbort);
+        EXPECT_EQ(shown, QStringList{c.Shown + QStringLiteral("\nno udev here")}) << c.Script;
+        EXPECT_TRUE(logLines.contains(QStringLiteral("[ERROR] ") + c.Shown +
+                                      QStringLiteral("\nno udev here")));
+    }
+}
+
 } // namespace

@@ -22,7 +22,7 @@ TEST_F(ProgressTest, StartSetsTransferAndClearsCancel) {
     EXPECT_TRUE(progress_.Active());
     EXPECT_FALSE(progress_.Cancelled());
     EXPECT_EQ(progress_.Caption(), QStringLiteral("Reading layout"));
-    EXPECT_EQ(progress_.SizeText(), QStringLiteral("65536 byte"));
+    EXPECT_EQ(progress_.SizeText(), QStringLiteral("65536 bytes"));
     EXPECT_EQ(progress_.CountText(), QStringLiteral("512"));
     EXPECT_EQ(progress_.DoneText(), QString());
     EXPECT_EQ(progress_.StartTick(), 10'000);
@@ -59,7 +59,7 @@ TEST_F(ProgressTest, SpeedWaitsForFirstWholeSecond) {
     progress_.Step(4, 128);
     EXPECT_EQ(progress_.Elapsed(), 0);
     EXPECT_EQ(progress_.SpeedText(), QString());
-    EXPECT_EQ(progress_.DoneText(), QStringLiteral("512 byte"));
+    EXPECT_EQ(progress_.DoneText(), QStringLiteral("512 bytes"));
 
     now_ += 1; // 0.5 s rounds to even: still 0
     progress_.Step(5, 128);
@@ -69,13 +69,13 @@ TEST_F(ProgressTest, SpeedWaitsForFirstWholeSecond) {
     progress_.Step(10, 128);
     EXPECT_EQ(progress_.Elapsed(), 2);
     EXPECT_EQ(progress_.ElapsedText(), QStringLiteral("2"));
-    EXPECT_EQ(progress_.SpeedText(), QStringLiteral("640 byte/s"));
+    EXPECT_EQ(progress_.SpeedText(), QStringLiteral("640 bytes/s"));
     EXPECT_EQ(progress_.ElapsedMs(), 1500);
 
     now_ += 1000; // 2.5 s rounds to 2 as well
     progress_.Step(11, 128);
     EXPECT_EQ(progress_.Elapsed(), 2);
-    EXPECT_EQ(progress_.SpeedText(), QStringLiteral("704 byte/s"));
+    EXPECT_EQ(progress_.SpeedText(), QStringLiteral("704 bytes/s"));
 }
 
 TEST_F(ProgressTest, StepAfterStopAbortsSilently) {

@@ -2,6 +2,7 @@
 // draws as fast as those keys, not cell by cell.
 #include "PrintFixture.h"
 #include "print/KBLayoutPrint.h"
+#include "print/LayoutPrintGeometry.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -75,9 +76,10 @@ TEST_F(DrawingWorkTest, ALargeGridWithTwoKeysDrawsTwoKeysAndTheLines) {
     QPainter painter(&device);
     TKBLayoutPrint::DrawLayout(layout, painter, QRect(0, 0, 2000, 2000), 0);
     painter.end();
-    // A fill per block, a white cell and a background per key in the continuation, the
-    // grid's lines (counted apart).
-    EXPECT_LE(device.engine.Rects, 10);
+    // A fill per block, a white cell and a background per key, the grid's lines (counted
+    // apart): never a rectangle per empty cell.
+    const TLayoutPrintGeometry geometry(255, 255, QRect(0, 0, 2000, 2000));
+    EXPECT_LE(device.engine.Rects, geometry.BlockCount() + 2 * 2);
     EXPECT_GT(device.engine.Rects, 0);
     EXPECT_GT(device.engine.Lines, 2 * 255);
 }

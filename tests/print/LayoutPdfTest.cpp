@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,24 @@ TEST_F(LayoutPdfTest, TwentyColumnsOn1900UnitsContinueHalfAGapBelow) {
     ExpectLines(
         raster.LinesAcrossColumn(X0 + Cell / 2),
         {Y0, Y0 + Cell, Y0 + 2 * Cell, continuation, continuation + Cell, continuation + 2 * Cell});
+}
+
+TEST_F(LayoutPdfTest, WhatDoesNotFitTheSmallPaperContinuesOnTheNextPage) {
+    Bind(10, 8);
+    TPdfPage page;
+    page.Paper = QPageSize(QPageSize::A6);
+    page.Orientation = QPageLayout::Landscape; // 950 high between the margins: 7 rows
+    const QByteArray pdf = Pdf(page);
+    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page[^s]"));
+    EXPECT_EQ(QString::fromLatin1(pdf).count(pageObject), 2);
+
+    const QSize points = page.Paper.sizePoints().transposed();
+    const TPdfRaster raster(pdf, QRect(0, 0, static_cast<int>(PointsToUnits(points.width())),
+                                       static_cast<int>(PointsToUnits(points.height()))));
+    ASSERT_FALSE(raster.IsEmpty());
+    // The first page ends with the seventh row, its bottom line drawn; no part of the eighth.
+    ExpectLines(raster.LinesAcrossColumn(X0 + Cell / 2),
+                Expected(Y0, {Cell, Cell, Cell, Cell, Cell, Cell, Cell}));
 }
 
 TEST_F(LayoutPdfTest, GroupPrintsAtItsRealSizeBelowTheMatrixWithItsTopLeftKey) {

@@ -14,7 +14,8 @@ TEST(LayoutPrintGeometryTest, TwentyColumnsOn1900UnitsSplitFourteenAndSix) {
     ASSERT_TRUE(geometry.HasContinuation());
     EXPECT_EQ(geometry.MainBlock(), QRect(2, 2, 14 * 127, 8 * 127));
     // Half a gap below the main block, starting again at the left.
-    EXPECT_EQ(geometry.ContinuationBlock(), QRect(2, 2 + 8 * 127 + 38, 6 * 127, 8 * 127));
+    EXPECT_EQ(geometry.BlockCount(), 2);
+    EXPECT_EQ(geometry.Block(1), QRect(2, 2 + 8 * 127 + 38, 6 * 127, 8 * 127));
     EXPECT_EQ(geometry.Cell(14, 8), QRect(2 + 13 * 127, 2 + 7 * 127, 127, 127));
     EXPECT_EQ(geometry.Cell(15, 1), QRect(2, 2 + 8 * 127 + 38, 127, 127));
     EXPECT_EQ(geometry.Cell(20, 2), QRect(2 + 5 * 127, 2 + 9 * 127 + 38, 127, 127));
@@ -25,21 +26,44 @@ TEST(LayoutPrintGeometryTest, ColumnsThatFitHaveNoContinuation) {
     const TLayoutPrintGeometry geometry(8, 5, QRect(50, 60, 1016, 2000));
     EXPECT_EQ(geometry.MainCols(), 8);
     EXPECT_FALSE(geometry.HasContinuation());
-    EXPECT_TRUE(geometry.ContinuationBlock().isEmpty());
+    EXPECT_EQ(geometry.BlockCount(), 1);
     EXPECT_EQ(geometry.MainBlock(), QRect(52, 62, 1016, 635));
     EXPECT_EQ(geometry.GroupsTop(), 62 + 635 + 76);
 }
 
-TEST(LayoutPrintGeometryTest, MatrixMoreThanTwiceTheAreaSplitsOnce) {
+TEST(LayoutPrintGeometryTest, AWideMatrixContinuesInAsManyBlocksAsItNeeds) {
+    // Nothing runs past the right edge: 30 columns of 7 make five blocks, the last of two.
     const TLayoutPrintGeometry geometry(30, 2, QRect(0, 0, 1000, 1000));
     EXPECT_EQ(geometry.MainCols(), 7);
-    EXPECT_EQ(geometry.ContinuationBlock().width(), 23 * 127);
+    ASSERT_EQ(geometry.BlockCount(), 5);
+    EXPECT_EQ(geometry.Block(4), QRect(2, 2 + 4 * (2 * 127 + 38), 2 * 127, 2 * 127));
+    EXPECT_EQ(geometry.Cell(30, 2), QRect(2 + 127, 2 + 4 * (2 * 127 + 38) + 127, 127, 127));
+    EXPECT_EQ(geometry.GroupsTop(), 2 + 4 * (2 * 127 + 38) + 2 * 127 + 76);
 }
 
 TEST(LayoutPrintGeometryTest, AreaNarrowerThanACellStillHoldsOneColumn) {
     const TLayoutPrintGeometry geometry(3, 1, QRect(0, 0, 100, 1000));
     EXPECT_EQ(geometry.MainCols(), 1);
-    EXPECT_EQ(geometry.ContinuationBlock().width(), 2 * 127);
+    EXPECT_EQ(geometry.BlockCount(), 3);
+}
+
+TEST(LayoutPrintGeometryTest, WhatIsTallerThanThePageContinuesOnTheNextBetweenRows) {
+    // 8 rows of 127 on a page 950 high (A6 landscape less its margins): 7 rows fit, the 8th
+    // row starts the second page, and so does the row of groups below it.
+    const QRect area(50, 50, 1380, 950);
+    const TLayoutPrintGeometry geometry(10, 8, area);
+    const std::vector<QRect> groups = geometry.PlaceGroups({{1, 1, 2, 1}});
+    const std::vector<int> tops = geometry.PageTops(groups);
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_EQ(tops[0], 50);
+    EXPECT_EQ(tops[1], 52 + 7 * 127); // the line between rows 7 and 8, shown on both pages
+    EXPECT_LE(groups[0].bottom() - tops[1], area.height());
+
+    // Everything fits: one page.
+    EXPECT_EQ(TLayoutPrintGeometry(8, 5, QRect(0, 0, 1900, 2700)).PageTops({}).size(), 1u);
+    // A row taller than the page is cut where the page ends, and paging still ends.
+    const TLayoutPrintGeometry tiny(1, 1, QRect(0, 0, 500, 60));
+    EXPECT_EQ(tiny.PageTops({}).size(), 3u);
 }
 
 TEST(LayoutPrintGeometryTest, GroupsTakeTheirRealSizeAndWrapAtTheRightEdge) {

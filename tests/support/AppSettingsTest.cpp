@@ -73,18 +73,18 @@ TEST_F(AppSettingsTest, MissingFileGivesDefaultsAndSaveWritesEveryKey) {
     QStringList keys = ini.childKeys();
     keys.sort();
     QStringList expected = {
-        QStringLiteral("DockPanelHeight"),   QStringLiteral("MessageFormDocked"),
-        QStringLiteral("DeviceName"),        QStringLiteral("KeyboardID"),
-        QStringLiteral("SaveBeforeUpload"),  QStringLiteral("CheckUpdateOnLoad"),
-        QStringLiteral("ViewMode"),          QStringLiteral("FontPixelsPerInch"),
-        QStringLiteral("FontCharset"),       QStringLiteral("FontColor"),
-        QStringLiteral("FontHeight"),        QStringLiteral("FontSize"),
-        QStringLiteral("FontStyle"),         QStringLiteral("FontName"),
-        QStringLiteral("LogEnabled"),        QStringLiteral("LogFileName"),
-        QStringLiteral("DevicePaths"),       QStringLiteral("PS2DevicePath"),
-        QStringLiteral("VerifyAfterWrite"),  QStringLiteral("BackupBeforeWrite"),
-        QStringLiteral("ReportAddress"),     QStringLiteral("UpdateBaseUrl"),
-        QStringLiteral("UpdateDownloadPage")};
+        QStringLiteral("DockPanelHeight"),    QStringLiteral("MessageFormDocked"),
+        QStringLiteral("DeviceName"),         QStringLiteral("KeyboardID"),
+        QStringLiteral("SaveBeforeUpload"),   QStringLiteral("CheckUpdateOnLoad"),
+        QStringLiteral("ViewMode"),           QStringLiteral("FontPixelsPerInch"),
+        QStringLiteral("FontCharset"),        QStringLiteral("FontColor"),
+        QStringLiteral("FontHeight"),         QStringLiteral("FontSize"),
+        QStringLiteral("FontStyle"),          QStringLiteral("FontName"),
+        QStringLiteral("LogEnabled"),         QStringLiteral("LogFileName"),
+        QStringLiteral("DevicePaths"),        QStringLiteral("PS2DevicePath"),
+        QStringLiteral("VerifyAfterWrite"),   QStringLiteral("BackupBeforeWrite"),
+        QStringLiteral("ReportAddress"),      QStringLiteral("UpdateBaseUrl"),
+        QStringLiteral("UpdateDownloadPage"), QStringLiteral("AskBinarySave")};
     expected.sort();
     EXPECT_EQ(keys, expected);
     // Booleans as "1"/"0", as the file format has them.

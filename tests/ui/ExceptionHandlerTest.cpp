@@ -7,8 +7,8 @@
 #include "support/AppSettings.h"
 #include "support/Error.h"
 #include "support/LogFile.h"
+#include "ui/common/ErrorWindow.h"
 #include "ui/errors/ErrorReport.h"
-#include "ui/errors/ErrorWindow.h"
 #include "ui/errors/GuardedApplication.h"
 
 #include <QPushButton>

@@ -77,7 +77,9 @@ TEST_F(KeyGridRenderTest, HeadersCornerAndEmptyCells) {
 }
 
 TEST_F(KeyGridRenderTest, LayerLinesAndKeyTypeGlyphs) {
-    fixture.Settings().SetCurrentLayer(1);
+    // The layer edits go to is the one marked, whatever another document's layer is.
+    fixture.Layout().SetLayerIndex(1);
+    fixture.Settings().SetCurrentLayer(0);
     const QImage image = Paint();
     const int h = grid.fontMetrics().boundingRect(QStringLiteral("999")).height();
     const QRect line0 = Cell(1, 1).adjusted(0, 1, 0, 0);
@@ -108,7 +110,7 @@ TEST_F(KeyGridRenderTest, GroupOutlineFollowsTheGroupsEdges) {
     EXPECT_EQ(image.pixelColor(Cell(3, 2).center().x(), Cell(3, 2).top()), Role(QPalette::Base));
 }
 
-TEST_F(KeyGridRenderTest, SelectedCellsAreHighlightedWithSilverGroupEdges) {
+TEST_F(KeyGridRenderTest, SelectedCellsAreHighlightedWithContrastingGroupEdges) {
     ASSERT_TRUE(grid.SelectCell(1, 2));
     ASSERT_TRUE(grid.SelectCell(3, 2, true));
     const QImage image = Paint();
@@ -116,10 +118,13 @@ TEST_F(KeyGridRenderTest, SelectedCellsAreHighlightedWithSilverGroupEdges) {
     EXPECT_EQ(image.pixelColor(Cell(3, 2).center()), highlight);
     EXPECT_EQ(image.pixelColor(Cell(2, 2).center()), highlight);
     EXPECT_EQ(image.pixelColor(Cell(3, 1).center()), Role(QPalette::Base));
-    // The selected part of the group is outlined 2 pixels wide in silver; the rest stays black.
+    // The selected part of the group is outlined 2 pixels wide in the highlight's text colour,
+    // plainly lighter or darker than the highlight; the rest stays black.
+    const QColor edge = Role(QPalette::HighlightedText);
+    EXPECT_GT(std::abs(edge.lightness() - highlight.lightness()), 100);
     const QRect cell = Cell(1, 2);
-    EXPECT_EQ(image.pixelColor(cell.center().x(), cell.top()), QColor(192, 192, 192));
-    EXPECT_EQ(image.pixelColor(cell.center().x(), cell.top() + 1), QColor(192, 192, 192));
+    EXPECT_EQ(image.pixelColor(cell.center().x(), cell.top()), edge);
+    EXPECT_EQ(image.pixelColor(cell.center().x(), cell.top() + 1), edge);
     EXPECT_EQ(image.pixelColor(cell.center().x(), cell.top() + 2), highlight);
     EXPECT_EQ(image.pixelColor(Cell(1, 3).left(), Cell(1, 3).center().y()), QColor(Qt::black));
 }
@@ -182,4 +187,12 @@ TEST(KeyGridTextTest, ReleaseCodesFollowACaret) {
     key.PressCodes()->SetText(QStringLiteral("+A"));
     key.ReleaseCodes()->SetText(QStringLiteral("-A"));
     EXPECT_EQ(TKeyGrid::KeyText(key, false), QStringLiteral("+A^-A"));
+}
+
+TEST_F(KeyGridRenderTest, AKeysToolTipGivesTheFullCodesOfEveryLayer) {
+    fixture.Key(1, 1, 1).ReleaseCodes()->SetText(QStringLiteral("-LShift"));
+    EXPECT_EQ(grid.CellToolTip(1, 1).toStdString(),
+              "Layer 1\n    Press: +A -A\nLayer 2\n    Press: +B -B\n    Release: -LShift");
+    EXPECT_EQ(grid.CellToolTip(2, 1), QString()); // a layer switch sends no codes
+    EXPECT_EQ(grid.CellToolTip(3, 3), QString()); // nothing assigned
 }

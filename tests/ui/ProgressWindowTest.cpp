@@ -59,9 +59,9 @@ TEST_F(ProgressWindowTest, ShowsTheTrackersValues) {
     EXPECT_EQ(Field("statusText"), QStringLiteral("Write memory"));
     EXPECT_EQ(Field("percentText"), QStringLiteral("30 %"));
     EXPECT_EQ(Field("elapsedText"), QStringLiteral("2"));
-    EXPECT_EQ(Field("sizeText"), QStringLiteral("1280 byte"));
-    EXPECT_EQ(Field("speedText"), QStringLiteral("192 byte/s"));
-    EXPECT_EQ(Field("doneText"), QStringLiteral("384 byte"));
+    EXPECT_EQ(Field("sizeText"), QStringLiteral("1280 bytes"));
+    EXPECT_EQ(Field("speedText"), QStringLiteral("192 bytes/s"));
+    EXPECT_EQ(Field("doneText"), QStringLiteral("384 bytes"));
     EXPECT_EQ(Field("positionText"), QStringLiteral("3"));
     EXPECT_EQ(Field("countText"), QStringLiteral("10"));
     const auto* bar = window.findChild<QProgressBar*>();

@@ -6,6 +6,10 @@ void TScriptedPrompt::AnswerButton(QMessageBox::StandardButton button) {
     answers_.emplace_back(button);
 }
 
+void TScriptedPrompt::AnswerButtonOnce(QMessageBox::StandardButton button, bool dontAskAgain) {
+    answers_.emplace_back(TOnceAnswer{button, dontAskAgain});
+}
+
 void TScriptedPrompt::AnswerOpenFile(std::optional<TFileChoice> choice) {
     AddFileAnswer(TQuestionType::OpenFile, choice);
 }
@@ -94,6 +98,25 @@ QMessageBox::StandardButton TScriptedPrompt::Ask(QWidget*, TPromptKind kind, con
         return escape;
     }
     return *answer;
+}
+
+QMessageBox::StandardButton
+TScriptedPrompt::AskDontAskAgain(QWidget*, TPromptKind kind, const QString& title,
+                                 const QString& text, QMessageBox::StandardButtons buttons,
+                                 QMessageBox::StandardButton, bool& dontAskAgain) {
+    TQuestion question;
+    question.Kind = kind;
+    question.Title = title;
+    question.Text = text;
+    question.Buttons = buttons;
+    const auto answer = Next<TOnceAnswer>(question);
+    if (!answer || !buttons.testFlag(answer->Button)) {
+        if (answer)
+            mistakes_ << QStringLiteral("answer not among the buttons of \"%1\"").arg(text);
+        return QMessageBox::Cancel;
+    }
+    dontAskAgain = answer->DontAskAgain;
+    return answer->Button;
 }
 
 void TScriptedPrompt::ShowError(QWidget*, const QString& text) {

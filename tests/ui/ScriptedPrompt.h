@@ -28,6 +28,8 @@ public:
 
     // Answers, in the order the questions will come.
     void AnswerButton(QMessageBox::StandardButton button);
+    // A question with "Do not ask again": the button, and whether the box was ticked.
+    void AnswerButtonOnce(QMessageBox::StandardButton button, bool dontAskAgain);
     void AnswerOpenFile(std::optional<TFileChoice> choice);
     void AnswerSaveFile(std::optional<TFileChoice> choice);
     void AnswerFont(std::optional<QFont> font);
@@ -46,6 +48,11 @@ public:
                                     const QString& text, QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton,
                                     QMessageBox::StandardButton escape) override;
+    QMessageBox::StandardButton AskDontAskAgain(QWidget* parent, TPromptKind kind,
+                                                const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton,
+                                                bool& dontAskAgain) override;
     void ShowError(QWidget* parent, const QString& text) override;
     std::optional<TFileChoice> OpenFile(QWidget* parent, const QString& title,
                                         const QStringList& filters, int filterIndex,
@@ -69,12 +76,16 @@ private:
     struct TReportAnswer {
         bool Send = false;
     };
+    struct TOnceAnswer {
+        QMessageBox::StandardButton Button = QMessageBox::NoButton;
+        bool DontAskAgain = false;
+    };
     struct TPrintAnswer {
         bool Confirmed = false;
         QString PdfFile;
     };
     using TAnswer = std::variant<QMessageBox::StandardButton, TFileAnswer, std::optional<QFont>,
-                                 std::optional<QColor>, TReportAnswer, TPrintAnswer>;
+                                 std::optional<QColor>, TReportAnswer, TPrintAnswer, TOnceAnswer>;
 
     template <typename T> std::optional<T> Next(const TQuestion& question);
     std::optional<TFileChoice> NextFile(TQuestionType type, const QString& title,

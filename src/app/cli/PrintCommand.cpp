@@ -95,7 +95,9 @@ public:
         const TKBLayout& layout = context.LoadLayout(fileName, parser, QStringLiteral("format"));
         const int layerIndex = LayerIndex(parser, layout);
         const QRect area = PdfDrawingArea(page);
-        if (!area.contains(TKBLayoutPrint::Bounds(layout, area)))
+        // What is taller than the page continues on the next one; only width is lost.
+        const QRect bounds = TKBLayoutPrint::Bounds(layout, area);
+        if (bounds.left() + bounds.width() > area.left() + area.width())
             context.Warn(QStringLiteral("the layout does not fit on the page; some keys are cut "
                                         "off (try --landscape or a larger --paper)"));
         ExportLayoutPdf(layout, page, layerIndex, outName);

@@ -9,10 +9,10 @@
 #include "support/LogFile.h"
 #include "support/RecoveryStore.h"
 #include "support/Version.h"
+#include "ui/common/AppTitle.h"
 #include "ui/common/Prompt.h"
 #include "ui/errors/ExceptionHandler.h"
 #include "ui/errors/GuardedApplication.h"
-#include "ui/main/AppTitle.h"
 #include "ui/main/fmuMain.h"
 
 #include <QApplication>
@@ -150,10 +150,8 @@ int RunGui(int argc, char* argv[]) {
 
     TGuardedApplication app(argc, argv);
     SetApplicationNames();
-    QApplication::setApplicationDisplayName(AppTitle());
-    // The installed desktop entry and icon: the desktop groups the window under them.
+    // The installed desktop entry: the desktop groups the window under it.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.morvena.Tastix"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.morvena.Tastix")));
     const TOptions options = ParseOptions(arguments);
     TLogFile& log = TLogFile::Instance();
     if (!options.LogDir.isEmpty())

@@ -1,12 +1,17 @@
 #include "ui/common/Prompt.h"
 
-#include "ui/errors/ErrorWindow.h"
+#include "ui/common/AppTitle.h"
+#include "ui/common/ErrorWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QPrintDialog>
+#include <QStandardPaths>
 
 void IPrompt::Inform(QWidget* parent, const QString& title, const QString& text) {
     Ask(parent, TPromptKind::Information, title, text, QMessageBox::Ok, QMessageBox::Ok,
@@ -44,8 +49,12 @@ std::optional<TFileChoice> RunFileDialog(QWidget* parent, QFileDialog::AcceptMod
     dialog.setNameFilters(filters);
     if (filterIndex >= 1 && filterIndex <= filters.size())
         dialog.selectNameFilter(filters.at(filterIndex - 1));
-    if (!fileName.isEmpty())
-        dialog.selectFile(fileName);
+    if (QFileInfo(fileName).isDir()) {
+        dialog.setDirectory(fileName);
+    } else if (!fileName.isEmpty()) {
+        dialog.setDirectory(QFileInfo(fileName).absolutePath());
+        dialog.selectFile(QFileInfo(fileName).fileName());
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
@@ -54,13 +63,26 @@ std::optional<TFileChoice> RunFileDialog(QWidget* parent, QFileDialog::AcceptMod
 
 } // namespace
 
+namespace {
+
+// The user's documents folder, or the home folder where there is none (a file dialog given a
+// missing folder falls back to the working folder).
+QString DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+} // namespace
+
+TQtPrompt::TQtPrompt()
+    : folders_({QCoreApplication::applicationDirPath(), QDir::currentPath()}, DocumentsFolder()) {}
+
 QMessageBox::StandardButton TQtPrompt::Ask(QWidget* parent, TPromptKind kind, const QString& title,
                                            const QString& text,
                                            QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton,
                                            QMessageBox::StandardButton escape) {
-    QMessageBox box(IconOf(kind), title.isEmpty() ? QApplication::applicationDisplayName() : title,
-                    text, buttons, parent);
+    QMessageBox box(IconOf(kind), title.isEmpty() ? AppTitle() : title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     if (escape != QMessageBox::NoButton && box.button(escape))
@@ -70,22 +92,45 @@ QMessageBox::StandardButton TQtPrompt::Ask(QWidget* parent, TPromptKind kind, co
     return pressed == QMessageBox::NoButton ? escape : pressed;
 }
 
+QMessageBox::StandardButton TQtPrompt::AskDontAskAgain(QWidget* parent, TPromptKind kind,
+                                                       const QString& title, const QString& text,
+                                                       QMessageBox::StandardButtons buttons,
+                                                       QMessageBox::StandardButton defaultButton,
+                                                       bool& dontAskAgain) {
+    QMessageBox box(IconOf(kind), title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    auto* check = new QCheckBox(QStringLiteral("Do not ask again"), &box);
+    box.setCheckBox(check);
+    box.exec();
+    const auto pressed = box.standardButton(box.clickedButton());
+    dontAskAgain = check->isChecked();
+    return pressed == QMessageBox::NoButton ? QMessageBox::Cancel : pressed;
+}
+
 void TQtPrompt::ShowError(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, AppTitle(), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 std::optional<TFileChoice> TQtPrompt::OpenFile(QWidget* parent, const QString& title,
                                                const QStringList& filters, int filterIndex,
                                                const QString& fileName) {
-    return RunFileDialog(parent, QFileDialog::AcceptOpen, title, filters, filterIndex, fileName);
+    auto choice = RunFileDialog(parent, QFileDialog::AcceptOpen, title, filters, filterIndex,
+                                folders_.StartPath(filters, fileName));
+    if (choice)
+        folders_.Remember(filters, choice->FileName);
+    return choice;
 }
 
 std::optional<TFileChoice> TQtPrompt::SaveFile(QWidget* parent, const QString& title,
                                                const QStringList& filters, int filterIndex,
                                                const QString& fileName) {
-    return RunFileDialog(parent, QFileDialog::AcceptSave, title, filters, filterIndex, fileName);
+    auto choice = RunFileDialog(parent, QFileDialog::AcceptSave, title, filters, filterIndex,
+                                folders_.StartPath(filters, fileName));
+    if (choice)
+        folders_.Remember(filters, choice->FileName);
+    return choice;
 }
 
 std::optional<QFont> TQtPrompt::ChooseFont(QWidget* parent, const QString& title,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/FileDialogFolders.h"
+
 #include <QColor>
 #include <QFont>
 #include <QMessageBox>
@@ -34,6 +36,13 @@ public:
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
         QMessageBox::StandardButton escape = QMessageBox::Cancel) = 0;
 
+    // A question with a "Do not ask again" check box, which `dontAskAgain` reports.
+    virtual QMessageBox::StandardButton AskDontAskAgain(QWidget* parent, TPromptKind kind,
+                                                        const QString& title, const QString& text,
+                                                        QMessageBox::StandardButtons buttons,
+                                                        QMessageBox::StandardButton defaultButton,
+                                                        bool& dontAskAgain) = 0;
+
     // An error with an OK button.
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
 
@@ -67,10 +76,17 @@ public:
 // The seam as the program uses it: Qt's own dialogs.
 class TQtPrompt : public IPrompt {
 public:
+    TQtPrompt();
+
     QMessageBox::StandardButton Ask(QWidget* parent, TPromptKind kind, const QString& title,
                                     const QString& text, QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton,
                                     QMessageBox::StandardButton escape) override;
+    QMessageBox::StandardButton AskDontAskAgain(QWidget* parent, TPromptKind kind,
+                                                const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton,
+                                                bool& dontAskAgain) override;
     void ShowError(QWidget* parent, const QString& text) override;
     std::optional<TFileChoice> OpenFile(QWidget* parent, const QString& title,
                                         const QStringList& filters, int filterIndex,
@@ -84,4 +100,8 @@ public:
                                       const QColor& initial) override;
     bool OfferReport(QWidget* parent, const QString& message) override;
     bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
+
+private:
+    // File dialogs start where this kind of file was last chosen.
+    TFileDialogFolders folders_;
 };

@@ -1,11 +1,11 @@
 #include "ui/device/ProgressWindow.h"
 
 #include "manager/Progress.h"
+#include "ui/common/AppTitle.h"
 #include "ui/common/Prompt.h"
 #include "ui_ProgressWindow.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <mutex>
 
@@ -92,7 +92,7 @@ bool TfmProgress::ConfirmStop() {
         TProgressLock lock{progress_};
         std::lock_guard guard(lock);
         asking_ = true;
-        answer = prompt_.Ask(this, TPromptKind::Warning, QGuiApplication::applicationDisplayName(),
+        answer = prompt_.Ask(this, TPromptKind::Warning, AppTitle(),
                              tr("Operation is in progress. Cancel operation?"),
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No);
         asking_ = false;

@@ -1,11 +1,12 @@
 #include "ui/editors/fmuCodes.h"
 
 #include "model/ScanCodes.h"
+#include "ui/common/AppTitle.h"
+#include "ui/common/DialogOwner.h"
 #include "ui/common/Prompt.h"
 #include "ui/editors/PcScanCodes.h"
 #include "ui/editors/fmuCstKey.h"
 #include "ui/editors/fmuStdKey.h"
-#include "ui/main/AppTitle.h"
 #include "ui_CodesDialog.h"
 
 #include <QKeyEvent>
@@ -29,6 +30,10 @@ bool IsTabKey(const QKeyEvent& event) {
     return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
 }
 
+bool IsEscapeKey(const QEvent& event) {
+    return static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
+}
+
 } // namespace
 
 TfmCodes::TfmCodes(const TCodeTable& table, TfmStdKey& stdKey, TfmCstKey& cstKey,
@@ -44,6 +49,12 @@ TfmCodes::TfmCodes(const TCodeTable& table, TfmStdKey& stdKey, TfmCstKey& cstKey
     connect(ui_->addButton, &QPushButton::clicked, this,
             [this] { services_.Run([this] { AddCustomKey(); }); });
     connect(ui_->clearButton, &QPushButton::clicked, this, &TfmCodes::ClearCodes);
+    connect(ui_->recordButton, &QPushButton::toggled, this, [this](bool on) {
+        SetStatus(on ? QString()
+                     : QStringLiteral("Not recording: turn on \"Record\" to record keys"));
+        if (on)
+            ui_->codesList->setFocus();
+    });
 }
 
 TfmCodes::~TfmCodes() = default;
@@ -53,12 +64,14 @@ void TfmCodes::Open(const QString& codes, int mode) {
     parsed.SetText(codes); // an invalid text fails here, before anything changes
     codes_->Assign(parsed);
     mode_ = mode;
+    ui_->recordButton->setChecked(true);
     SetStatus({});
     ShowCodes();
     ui_->codesList->setFocus();
 }
 
-bool TfmCodes::Execute(QString& codes, int mode) {
+bool TfmCodes::Execute(QString& codes, int mode, QWidget* owner) {
+    const TDialogOwner opener(*this, owner);
     Open(codes, mode);
     if (services_.Modal(*this) != QDialog::Accepted)
         return false;
@@ -68,11 +81,15 @@ bool TfmCodes::Execute(QString& codes, int mode) {
 
 bool TfmCodes::Execute(QLineEdit& field, int mode) {
     QString codes = field.text();
-    if (!Execute(codes, mode))
+    if (!Execute(codes, mode, &field))
         return false;
     field.setText(codes);
     field.setModified(true);
     return true;
+}
+
+bool TfmCodes::IsRecording() const {
+    return ui_->recordButton->isChecked();
 }
 
 QString TfmCodes::ResultText() const {
@@ -98,6 +115,7 @@ void TfmCodes::SelectStandardKey() {
     int result = QDialog::Rejected;
     {
         TRecorderPause pause(recording_);
+        const TDialogOwner opener(stdKey_, this);
         result = services_.Modal(stdKey_);
     }
     ui_->codesList->setFocus();
@@ -118,6 +136,7 @@ void TfmCodes::AddCustomKey() {
     int result = QDialog::Rejected;
     {
         TRecorderPause pause(recording_);
+        const TDialogOwner opener(cstKey_, this);
         result = services_.Modal(cstKey_);
     }
     ui_->codesList->setFocus();
@@ -135,7 +154,8 @@ void TfmCodes::ClearCodes() {
 }
 
 bool TfmCodes::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != ui_->codesList)
+    // With "Record" off the list is an ordinary list: Escape closes, Enter confirms.
+    if (watched != ui_->codesList || !IsRecording())
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::ShortcutOverride:
@@ -144,6 +164,12 @@ bool TfmCodes::eventFilter(QObject* watched, QEvent* event) {
             event->accept();
         return false;
     case QEvent::KeyPress:
+        // Escape ends recording, so that the keyboard can always leave the editor.
+        if (IsEscapeKey(*event)) {
+            ui_->recordButton->setChecked(false);
+            return true;
+        }
+        return RecordKey(*static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
         return RecordKey(*static_cast<QKeyEvent*>(event));
     default:

@@ -17,8 +17,9 @@ class TfmStdKey;
 class TScanCodes;
 
 // "Scancodes": edits a code sequence by pressing the keys on the PC keyboard while the list
-// has the focus (see TKeyRecorder), by picking standard keys ("Select...") and by entering
-// raw bytes ("Add..."). Typing never changes the list any other way.
+// has the focus and "Record" is on (see TKeyRecorder), by picking standard keys ("Select...")
+// and by entering raw bytes ("Add..."). Typing never changes the list any other way. Escape
+// turns recording off; then the keys work as in any dialog.
 class TfmCodes : public QDialog {
     Q_OBJECT
 
@@ -29,8 +30,8 @@ public:
 
     // Edits `codes` (full text form) in a recording mode (TRecordMode); on OK `codes` is
     // replaced and true returned. An invalid text raises its parse error before the dialog
-    // shows.
-    bool Execute(QString& codes, int mode);
+    // shows. The editor opens above `owner`'s window (none: the active window).
+    bool Execute(QString& codes, int mode, QWidget* owner = nullptr);
     // The same on a text field, whose text is replaced (and counts as edited) on OK.
     bool Execute(QLineEdit& field, int mode);
 
@@ -40,6 +41,8 @@ public:
     QString ResultText() const;
     const TScanCodes& Codes() const { return *codes_; }
     int Mode() const { return mode_; }
+    // "Record" is on: keys pressed in the list become codes.
+    bool IsRecording() const;
     QString StatusText() const;
 
     void SelectStandardKey();

@@ -12,3 +12,9 @@ TfmCstKey::~TfmCstKey() = default;
 QByteArray TfmCstKey::Bytes() const {
     return HexToBytes(ui_->codeEdit->text());
 }
+
+void TfmCstKey::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ui_->codeEdit->selectAll();
+    ui_->codeEdit->setFocus();
+}

@@ -20,6 +20,10 @@ public:
     QByteArray Bytes() const;
     Ui::CstKeyDialog& Form() const { return *ui_; }
 
+protected:
+    // The field's text is selected, so that typing a code replaces the "0".
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::unique_ptr<Ui::CstKeyDialog> ui_;
 };

@@ -1,7 +1,9 @@
 #include "ui/editors/fmuKey.h"
 
 #include "model/KBLayout.h"
+#include "ui/common/DialogOwner.h"
 #include "ui/editors/CodesFieldMenu.h"
+#include "ui/editors/EditorCaption.h"
 #include "ui/editors/KeyRecorder.h"
 #include "ui/editors/KeyTypeList.h"
 #include "ui/editors/PlayButton.h"
@@ -15,7 +17,7 @@ TfmKeyDlg::TfmKeyDlg(TfmCodes& codes, TfmNotes& notes, TEditorServices services,
     : QDialog(parent), codes_(codes), notes_(notes), services_(std::move(services)),
       ui_(std::make_unique<Ui::KeyDialog>()) {
     ui_->setupUi(this);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    MakeToolWindow(*this);
     ui_->keyTypeList->addItems(KeyTypeCaptions());
 
     connect(ui_->keyTypeList, &QComboBox::activated, this, &TfmKeyDlg::KeyTypeChosen);
@@ -76,7 +78,7 @@ void TfmKeyDlg::Refresh() {
     ui_->repeatCheck->setChecked(editor_.RepeatKey());
     ui_->pressEdit->setText(editor_.PressCodesText());
     ui_->releaseEdit->setText(editor_.ReleaseCodesText());
-    setWindowTitle(layout->SelectionText());
+    setWindowTitle(EditorCaption(QStringLiteral("Key"), *layout));
     SetMacroControlsEnabled(keyType == ktMacros);
 }
 
@@ -146,7 +148,7 @@ bool TfmKeyDlg::WritePendingFields() {
 void TfmKeyDlg::EditCodes(QLineEdit& field, int mode, void (TKeyEditor::*write)(const QString&),
                           QString (TKeyEditor::*read)() const) {
     QString codes = field.text();
-    if (!codes_.Execute(codes, mode))
+    if (!codes_.Execute(codes, mode, this))
         return;
     // OK without a change writes nothing: the field may stand for keys that differ.
     if (codes == field.text() && !field.isModified())
@@ -167,7 +169,7 @@ void TfmKeyDlg::EditReleaseCodes(int mode) {
 
 void TfmKeyDlg::EditNotes() {
     QString notes = ui_->notesEdit->text();
-    if (!notes_.Execute(notes) || notes == ui_->notesEdit->text())
+    if (!notes_.Execute(notes, this) || notes == ui_->notesEdit->text())
         return;
     ui_->notesEdit->setText(notes);
     Write([this, notes] { editor_.SetNotesText(notes); });

@@ -1,8 +1,13 @@
 #include "ui/editors/fmuKeyboard.h"
 
 #include "model/KBLayout.h"
+#include "model/Key.h"
 #include "model/Keyboards.h"
+#include "model/Keys.h"
+#include "model/Layers.h"
 #include "ui_KeyboardDialog.h"
+
+#include <QSet>
 
 TfmKeyboard::TfmKeyboard(const TKeyboards& keyboards, TEditorServices services, QWidget* parent)
     : QDialog(parent), keyboards_(keyboards), services_(std::move(services)),
@@ -32,8 +37,25 @@ int TfmKeyboard::ChosenID() const {
 }
 
 void TfmKeyboard::Apply(TKBLayout& layout) const {
-    if (ChosenID() >= 0)
-        layout.SetKeyboard(keyboards_.ItemByID(ChosenID()));
+    if (ChosenID() < 0)
+        return;
+    TUpdateLock lock(layout);
+    QSet<int> oldNumbers;
+    if (layout.Layers()->Count() > 0) {
+        const TKeys& keys = *layout.Layers()->Items(0)->Keys();
+        for (int i = 0; i < keys.Count(); ++i)
+            oldNumbers << keys.Items(i)->Number();
+    }
+    layout.SetKeyboard(keyboards_.ItemByID(ChosenID()));
+    // Keys the old model did not have start as empty macros, which the key dialog can edit.
+    for (int layer = 0; layer < layout.Layers()->Count(); ++layer) {
+        const TKeys& keys = *layout.Layers()->Items(layer)->Keys();
+        for (int i = 0; i < keys.Count(); ++i) {
+            TKey& key = *keys.Items(i);
+            if (key.KeyType() == ktNone && !oldNumbers.contains(key.Number()))
+                key.SetKeyType(ktMacros);
+        }
+    }
 }
 
 bool TfmKeyboard::Execute(TKBLayout& layout) {

@@ -3,6 +3,7 @@
 #include "model/Notes.h"
 #include "support/AtomicFile.h"
 #include "support/Error.h"
+#include "ui/common/DialogOwner.h"
 #include "ui/common/FileFilters.h"
 #include "ui/common/Prompt.h"
 #include "ui/editors/PlayButton.h"
@@ -34,7 +35,8 @@ TfmNotes::TfmNotes(TEditorServices services, QWidget* parent)
 
 TfmNotes::~TfmNotes() = default;
 
-bool TfmNotes::Execute(QString& notes) {
+bool TfmNotes::Execute(QString& notes, QWidget* owner) {
+    const TDialogOwner opener(*this, owner);
     Open(notes);
     if (services_.Modal(*this) != QDialog::Accepted)
         return false;

@@ -18,8 +18,9 @@ public:
     explicit TfmNotes(TEditorServices services, QWidget* parent = nullptr);
     ~TfmNotes() override;
 
-    // Edits `notes`; on OK `notes` is replaced and true returned.
-    bool Execute(QString& notes);
+    // Edits `notes`; on OK `notes` is replaced and true returned. The editor opens above
+    // `owner`'s window (none: the active window).
+    bool Execute(QString& notes, QWidget* owner = nullptr);
     void Open(const QString& notes);
     // The text as one melody: lines (from a file or typed) follow each other as notes.
     QString NotesText() const;

@@ -3,8 +3,10 @@
 #include "model/KBLayout.h"
 #include "model/KeyPicture.h"
 #include "support/Error.h"
+#include "ui/common/DialogOwner.h"
 #include "ui/common/Prompt.h"
 #include "ui/common/QtValues.h"
+#include "ui/editors/EditorCaption.h"
 #include "ui/editors/PictureFile.h"
 #include "ui/editors/PicturePreview.h"
 #include "ui_PictureDialog.h"
@@ -14,7 +16,7 @@
 TfmPicture::TfmPicture(TEditorServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)), ui_(std::make_unique<Ui::PictureDialog>()) {
     ui_->setupUi(this);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    MakeToolWindow(*this);
     const auto run = [this](void (TfmPicture::*action)()) {
         return [this, action] {
             services_.Run([this, action] { (this->*action)(); });
@@ -75,7 +77,7 @@ void TfmPicture::Refresh() {
     (vertical ? ui_->verticalButton : ui_->horizontalButton)->setChecked(true);
     Preview().SetVertical(vertical);
     Preview().SetPicture(editor_.Picture());
-    setWindowTitle(layout->SelectionText());
+    setWindowTitle(EditorCaption(QStringLiteral("Picture"), *layout));
 }
 
 void TfmPicture::ClearFields() {

@@ -1,8 +1,8 @@
 #include "ui/errors/ErrorReport.h"
 
 #include "support/Version.h"
+#include "ui/common/AppTitle.h"
 
-#include <QGuiApplication>
 #include <QLocale>
 #include <QSysInfo>
 #include <QUrlQuery>
@@ -19,7 +19,7 @@ QString OsVersionText() {
 }
 
 TErrorReport TErrorReport::ForError(const QString& errorClass, const QString& errorText) {
-    return {QGuiApplication::applicationDisplayName(),
+    return {AppTitle(),
             errorClass,
             errorText,
             QStringLiteral("%1.%2.%3.0")

@@ -3,11 +3,11 @@
 #include "support/AppSettings.h"
 #include "support/Error.h"
 #include "support/LogFile.h"
+#include "ui/common/AppTitle.h"
 #include "ui/common/Prompt.h"
 #include "ui/errors/ErrorReport.h"
 
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
@@ -93,8 +93,8 @@ void TExceptionHandler::Show(const TErrorInfo& info) {
     } catch (...) {
         const QString failure = Describe(std::current_exception()).Message;
         log_.Error(QStringLiteral("HandleException: ") + failure);
-        prompt_.Ask(parent_, TPromptKind::Error, QGuiApplication::applicationDisplayName(), failure,
-                    QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+        prompt_.Ask(parent_, TPromptKind::Error, AppTitle(), failure, QMessageBox::Ok,
+                    QMessageBox::Ok, QMessageBox::Ok);
     }
 }
 

@@ -7,8 +7,10 @@
 #include "support/AppSettings.h"
 #include "ui/common/QtValues.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -17,7 +19,6 @@ const QColor Green(0, 128, 0);
 const QColor Red(255, 0, 0);
 const QColor White(255, 255, 255);
 const QColor Black(0, 0, 0);
-const QColor Silver(192, 192, 192);
 
 // What a key that does not send codes shows: arrows for layer switches, with the layer.
 struct TGlyph {
@@ -137,7 +138,8 @@ int TKeyGrid::ViewMode() const {
 }
 
 int TKeyGrid::CurrentLayer() const {
-    return settings_.CurrentLayer();
+    // The layout's own layer: the one its edits go to.
+    return layout_.LayerIndex();
 }
 
 void TKeyGrid::paintEvent(QPaintEvent* event) {
@@ -204,6 +206,42 @@ QString TKeyGrid::KeyText(const TKey& key, bool simplified) {
     if (!release.isEmpty())
         text += u'^' + release;
     return text;
+}
+
+QString TKeyGrid::CellToolTip(int col, int row) const {
+    QStringList lines;
+    const TLayers& layers = *layout_.Layers();
+    for (int i = 0; i < layers.Count(); ++i) {
+        const TKey* key = layers.Items(i)->FindKey(col, row);
+        if (!key || key->KeyType() != ktMacros)
+            continue;
+        const QString press = key->PressCodes()->GetText();
+        const QString release = key->ReleaseCodes()->GetText();
+        if (press.isEmpty() && release.isEmpty())
+            continue;
+        lines << QStringLiteral("Layer %1").arg(i + 1);
+        if (!press.isEmpty())
+            lines << QStringLiteral("    Press: ") + press;
+        if (!release.isEmpty())
+            lines << QStringLiteral("    Release: ") + release;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool TKeyGrid::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const auto cell = geometry_.CellAt(help->pos());
+    const QString text =
+        cell && cell->x() > 0 && cell->y() > 0 ? CellToolTip(cell->x(), cell->y()) : QString();
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), text, this, geometry_.CellRect(cell->x(), cell->y()));
+    }
+    return true;
 }
 
 void TKeyGrid::DrawTextCell(QPainter& painter, int col, int row, const QRect& rect) {
@@ -306,7 +344,8 @@ void TKeyGrid::DrawGroupOutline(QPainter& painter, int col, int row, const QRect
     if (!group)
         return;
     const bool selected = IsSelected(col, row);
-    const QColor color = selected ? Silver : Black;
+    // The selected part stands out against the highlight as the black edges do on white.
+    const QColor color = selected ? palette().color(QPalette::HighlightedText) : Black;
     for (const QRect& edge :
          TKeyGridGeometry::GroupEdges(group->Rect(), col, row, rect, selected ? 2 : 1))
         painter.fillRect(edge, color);

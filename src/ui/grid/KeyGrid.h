@@ -21,7 +21,7 @@ class TKeyGrid : public QWidget {
 public:
     enum TViewMode { vmLayout = 0, vmPicture = 1, vmSimplified = 2 };
 
-    // The view mode and the current layer come from `settings`.
+    // The view mode comes from `settings`, the layer marked from the layout.
     TKeyGrid(TKBLayout& layout, TAppSettings& settings, QWidget* parent = nullptr);
 
     TKBLayout& Layout() const { return layout_; }
@@ -46,6 +46,9 @@ public:
     // What a macro key's line shows: its press codes, then "^" and its release codes when
     // it has any; full text forms, or the compact ones of the simplified view.
     static QString KeyText(const TKey& key, bool simplified);
+    // The tool tip of a key cell: the full press and release codes of every layer's macro
+    // key there, which the cells cut; empty when there are none.
+    QString CellToolTip(int col, int row) const;
 
     QSize sizeHint() const override;
 
@@ -58,6 +61,7 @@ protected:
     virtual void DrawTextCell(QPainter& painter, int col, int row, const QRect& rect);
 
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

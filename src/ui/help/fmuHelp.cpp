@@ -11,9 +11,12 @@
 #include <QIcon>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <algorithm>
 
 TfmHelp::TfmHelp(QString docDir, QWidget* parent)
     : QMainWindow(parent, Qt::Window), docDir_(std::move(docDir)), browser_(new QTextBrowser(this)),
@@ -53,15 +56,19 @@ TfmHelp::TfmHelp(QString docDir, QWidget* parent)
     connect(contents_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ShowTopic(item->data(Qt::UserRole).toString()); });
 
+    FillContents();
     auto* splitter = new QSplitter(this);
     splitter->addWidget(contents_);
     splitter->addWidget(browser_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 640});
+    // The page list as wide as its longest title; the page gets about 70 characters.
+    const int listWidth = contents_->sizeHintForColumn(0) + 2 * contents_->frameWidth() +
+                          contents_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int pageWidth = fontMetrics().averageCharWidth() * 90;
+    splitter->setSizes({listWidth, pageWidth});
     setCentralWidget(splitter);
-    resize(900, 640);
+    resize(listWidth + pageWidth, fontMetrics().height() * 40);
 
-    FillContents();
     ShowTopic(HelpTopics::Contents());
 }
 
@@ -138,6 +145,19 @@ void TfmHelp::Present() {
     }
     if (isMinimized())
         showNormal();
+    if (!placed_ && parentWidget()) {
+        // First shown centred over the main window, inside its screen, as a dialog would be.
+        placed_ = true;
+        QRect frame(QPoint(), size());
+        frame.moveCenter(parentWidget()->window()->geometry().center());
+        if (const QScreen* screen = parentWidget()->screen()) {
+            const QRect area = screen->availableGeometry();
+            frame.setSize(frame.size().boundedTo(area.size()));
+            frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() - frame.width()));
+            frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() - frame.height()));
+        }
+        setGeometry(frame);
+    }
     show();
     raise();
     activateWindow();

@@ -47,4 +47,5 @@ private:
     QAction* back_;
     QAction* forward_;
     TUrlOpener openUrl_;
+    bool placed_ = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/CommandRunner.h"
+#include "ui/common/CommandRunner.h"
 
 #include <QKeySequence>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "ui/main/fmuAbout.h"
 
-#include "ui/main/AppTitle.h"
+#include "ui/common/AppTitle.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -25,7 +25,7 @@ TfmAbout::TfmAbout(const QString& driverVersion, const QString& supportAddress, 
 
     // The two lines line up their colons, so they are shown in a fixed-pitch face.
     versions_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    versions_->addItem(QStringLiteral("Firmware version    : ") + FileVersionText());
+    versions_->addItem(QStringLiteral("Program version     : ") + FileVersionText());
     versions_->addItem(QStringLiteral("PS/2 driver version : ") + driverVersion);
     versions_->setFocusPolicy(Qt::NoFocus);
     versions_->setFixedHeight(versions_->sizeHintForRow(0) * 2 + 2 * versions_->frameWidth() + 4);

@@ -1,5 +1,6 @@
 #include "ui/main/fmuDoc.h"
 
+#include "formats/LayoutFormat.h"
 #include "manager/KeyboardManager.h"
 #include "model/KBLayout.h"
 #include "model/Keyboard.h"
@@ -9,6 +10,7 @@
 #include "ui/common/Prompt.h"
 #include "ui/grid/KeyGrid.h"
 #include "ui/grid/KeyGridGeometry.h"
+#include "ui/main/BinarySaveQuestion.h"
 #include "ui/main/LayoutHistory.h"
 
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -111,6 +114,18 @@ void TfmDoc::SetPictureContextCommands(const QList<QAction*>& commands, int dele
     pictureCommands_.insert(deleteAt, deleteAction_);
 }
 
+QAction* TfmDoc::AddMenuAlias(QAction* command, const QString& caption) {
+    auto* alias = new QAction(command->icon(), caption, this);
+    // Shown in the menu only: the alias is added to no widget, so the key stays the command's.
+    alias->setShortcut(command->shortcut());
+    alias->setShortcutContext(Qt::WidgetShortcut);
+    alias->setEnabled(command->isEnabled());
+    connect(alias, &QAction::triggered, command, &QAction::trigger);
+    connect(command, &QAction::changed, alias,
+            [alias, command] { alias->setEnabled(command->isEnabled()); });
+    return alias;
+}
+
 void TfmDoc::ShowContextMenu(const QPoint& at) {
     const bool pictures = settings_.ViewMode() == TKeyGrid::vmPicture;
     QMenu menu(this);
@@ -130,7 +145,13 @@ void TfmDoc::Refresh() {
     const QSize grid = TKeyGridGeometry::DocumentSize(layout_->ColCount() + 1,
                                                       layout_->RowCount() + 1, GridLineWidth);
     grid_->setFixedSize(grid);
-    setFixedSize(grid.width(), grid.height() + statusBar_->sizeHint().height());
+    const QSize size(grid.width(), grid.height() + statusBar_->sizeHint().height());
+    if (size != minimumSize() || size != maximumSize()) {
+        setFixedSize(size);
+        // Another model: the document window takes the new grid's size.
+        if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            window->adjustSize();
+    }
     grid_->Refresh();
 }
 
@@ -146,9 +167,12 @@ QString TfmDoc::ModifiedText() const {
     return modifiedPanel_->text();
 }
 
-void TfmDoc::Save() {
+bool TfmDoc::Save() {
+    if (!ConfirmSave(formatIndex_))
+        return false;
     manager_.SaveLayout(*layout_, formatIndex_, layout_->FileName());
     Saved();
+    return true;
 }
 
 void TfmDoc::Saved() {
@@ -156,6 +180,13 @@ void TfmDoc::Saved() {
     history_->MarkSaved();
     RemoveRecoveryCopy();
     Refresh();
+}
+
+bool TfmDoc::ConfirmSave(int formatIndex) {
+    const TKBLayoutFormats& formats = manager_.SaveFormats();
+    if (formatIndex < 0 || formatIndex >= formats.Count())
+        return true; // the manager names the bad index
+    return ConfirmBinarySave(*formats.Items(formatIndex), *layout_, settings_, prompt_, this);
 }
 
 bool TfmDoc::SaveAs(const QString& proposedName) {
@@ -167,6 +198,8 @@ bool TfmDoc::SaveAs(const QString& proposedName) {
         return false;
     const QString fileName = FileFilters::WithExtension(
         choice->FileName, FileFilters::Extension(filter, choice->FilterIndex));
+    if (!ConfirmSave(choice->FilterIndex - 1))
+        return false;
     manager_.SaveLayout(*layout_, choice->FilterIndex - 1, fileName);
     formatIndex_ = choice->FilterIndex - 1;
     SetFileCaption(fileName);
@@ -191,15 +224,21 @@ bool TfmDoc::QueryClose() {
         if (layout_->FileName().isEmpty()) {
             saved = SaveAs(QDir(manager_.LastDir()).filePath(windowTitle()));
         } else {
-            Save();
-            saved = true;
+            saved = Save();
         }
     });
     return saved;
 }
 
+bool TfmDoc::CloseAnswered() {
+    closeAnswered_ = true;
+    const bool closed = parentWidget() ? parentWidget()->close() : close();
+    closeAnswered_ = false;
+    return closed;
+}
+
 void TfmDoc::closeEvent(QCloseEvent* event) {
-    if (!QueryClose()) {
+    if (!closeAnswered_ && !QueryClose()) {
         event->ignore();
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/CommandRunner.h"
+#include "ui/common/CommandRunner.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +41,9 @@ public:
     void SetContextCommands(const QList<QAction*>& commands, int deleteAt);
     // The menu of the picture view, likewise.
     void SetPictureContextCommands(const QList<QAction*>& commands, int deleteAt);
+    // An entry of the grid's menus that runs `command` under the menus' own caption
+    // ("Properties" for "Button"); the command itself answers its shortcut.
+    QAction* AddMenuAlias(QAction* command, const QString& caption);
 
     // The format (an index of both the open and the save formats, which share their order)
     // the layout was last read or written with; "Save" writes the file in it again.
@@ -52,13 +55,19 @@ public:
     // The caption becomes the file's name without its directory.
     void SetFileCaption(const QString& fileName);
 
-    // Writes the layout to its own file in its own format.
-    void Save();
+    // Writes the layout to its own file in its own format; false when the user chose not to
+    // (a binary image would drop pictures and notes).
+    bool Save();
     // The save dialog, starting at `proposedName`; false when it was cancelled.
     bool SaveAs(const QString& proposedName);
 
     QString ModelText() const;
     QString ModifiedText() const;
+
+    // The close query ("Layout [..] was modified. Save?"); true when the window may close.
+    bool QueryClose();
+    // Closes the window without asking: its query has been answered already.
+    bool CloseAnswered();
 
 signals:
     // Before the window goes; the layout still exists.
@@ -68,10 +77,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The close query; true when the window may close.
-    bool QueryClose();
-
     void ShowContextMenu(const QPoint& at);
+    // The binary image question for the save format; true when saving may go on.
+    bool ConfirmSave(int formatIndex);
     // After saving: the history's saved state, no recovery copy.
     void Saved();
     void RemoveRecoveryCopy();
@@ -87,6 +95,7 @@ private:
     TRecoveryStore* recovery_ = nullptr;
     QTimer autosave_;
     int formatIndex_ = 0;
+    bool closeAnswered_ = false;
     TKeyGrid* grid_;
     QAction* deleteAction_;
     QStatusBar* statusBar_;

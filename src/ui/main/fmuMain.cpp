@@ -4,21 +4,25 @@
 #include "manager/OperationThread.h"
 #include "manager/Progress.h"
 #include "model/KBLayout.h"
+#include "model/Keyboard.h"
+#include "print/PaperSize.h"
 #include "support/AppSettings.h"
 #include "support/DataPaths.h"
 #include "support/Error.h"
 #include "support/LogFile.h"
 #include "support/RecoveryStore.h"
+#include "ui/common/AppIcon.h"
+#include "ui/common/AppTitle.h"
 #include "ui/common/Prompt.h"
 #include "ui/common/QtValues.h"
 #include "ui/device/ProgressWindow.h"
 #include "ui/editors/EditorDialogs.h"
 #include "ui/errors/ExceptionHandler.h"
 #include "ui/grid/KeyGrid.h"
+#include "ui/grid/KeyGridGeometry.h"
 #include "ui/help/HelpKey.h"
 #include "ui/help/HelpTopics.h"
 #include "ui/help/fmuHelp.h"
-#include "ui/main/AppTitle.h"
 #include "ui/main/CommandState.h"
 #include "ui/main/Commands.h"
 #include "ui/main/CompletionQueue.h"
@@ -43,6 +47,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +58,17 @@ void ChooseIconTheme() {
     QIcon::setFallbackThemeName(QStringLiteral("breeze"));
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("breeze"));
+}
+
+// The document window's own menu closes it with Ctrl+F4 only: Ctrl+W is "Preview".
+void KeepCloseShortcutsFree(QMdiSubWindow& window) {
+    const QList<QKeySequence> closeKeys = {QKeySequence(Qt::CTRL | Qt::Key_F4)};
+    if (!window.systemMenu())
+        return;
+    for (QAction* action : window.systemMenu()->actions()) {
+        if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+            action->setShortcuts(closeKeys);
+    }
 }
 
 } // namespace
@@ -68,6 +84,8 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("%1 %2").arg(AppTitle(), FileVersionText()));
     setMinimumSize(430, 360);
+    // Every window without an icon of its own (documents, dialogs) shows the program's.
+    QApplication::setWindowIcon(AppIcon());
     QApplication::setFont(ToQFont(settings_.Font()));
     ChooseIconTheme();
 
@@ -98,6 +116,7 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
     CreateCommands();
     CreateMenus();
     CreateToolbars();
+    ShareCommandsWithEditors();
     RestoreWindowState();
 
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TfmMain::RefreshCommands);
@@ -273,6 +292,8 @@ void TfmMain::CreateToolbars() {
     standardBar_->addActions({c.Action(TCommand::Cut), c.Action(TCommand::Copy),
                               c.Action(TCommand::Paste), c.Action(TCommand::Find),
                               c.Action(TCommand::Replace)});
+    standardBar_->addSeparator();
+    standardBar_->addAction(c.Action(TCommand::Preview));
 
     deviceBar_ = makeBar(QStringLiteral("Device"), QStringLiteral("Device"));
     deviceBar_->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout),
@@ -319,15 +340,31 @@ void TfmMain::RestoreWindowState() {
     restoreGeometry(windowState_.value(QStringLiteral("Geometry")).toByteArray());
     restoreState(windowState_.value(QStringLiteral("State")).toByteArray());
     SetButtonCaptions(windowState_.value(QStringLiteral("ShowButtonCaptions"), true).toBool());
+    messageWindow_->SetShowDebugLines(
+        windowState_.value(QStringLiteral("ShowDebugLines"), false).toBool());
     recentFiles_.Load(windowState_);
+    paper_ = DefaultPaper();
+    try {
+        const QString paper = windowState_.value(QStringLiteral("Paper")).toString();
+        if (!paper.isEmpty())
+            paper_ = PaperByName(paper);
+    } catch (const EError&) {
+        // A paper name this Qt does not know: the default paper.
+    }
+    orientation_ = windowState_.value(QStringLiteral("PaperLandscape"), false).toBool()
+                       ? QPageLayout::Landscape
+                       : QPageLayout::Portrait;
     windowState_.endGroup();
     UpdateRecentMenu();
 
     if (windowState_.value(StateGroup + QStringLiteral("/Geometry")).isNull()) {
-        // First start: a comfortable size, centred on the screen.
+        // First start: room for a document of the default model, within the screen's
+        // available area (frame included), centred; larger documents scroll.
         const QRect screen = QApplication::primaryScreen()->availableGeometry();
-        resize(qMin(1200, screen.width()), qMin(860, screen.height()));
-        move(screen.center() - rect().center());
+        const QSize frame = frameGeometry().size() - geometry().size();
+        const QSize fits = (screen.size() - frame).boundedTo(screen.size() * 19 / 20);
+        resize(FirstStartSize().boundedTo(fits).expandedTo(minimumSize()));
+        move(screen.center() - QPoint(width() / 2, height() / 2));
     }
 
     // The settings file decides whether the message window is docked and shown.
@@ -341,12 +378,33 @@ void TfmMain::RestoreWindowState() {
     }
 }
 
+QSize TfmMain::FirstStartSize() const {
+    QSize document(600, 600);
+    try {
+        const TKeyboard& keyboard = manager_.GetDefaultKeyboard();
+        document = TKeyGridGeometry::DocumentSize(keyboard.Width() + 1, keyboard.Height() + 1, 1);
+    } catch (const EError&) {
+        // No keyboard models: any document is an empty one.
+    }
+    // The document window's frame and status bar, the menu, two toolbar rows and the
+    // message window's usual fifth of the height.
+    const int chrome = menuBar()->sizeHint().height() + 2 * standardBar_->sizeHint().height();
+    const QSize content = document + QSize(40, 80);
+    const int height = (content.height() + chrome) * 5 / 4;
+    const int width = std::max(content.width(),
+                               standardBar_->sizeHint().width() + deviceBar_->sizeHint().width());
+    return {width + 40, height};
+}
+
 void TfmMain::SaveWindowState() {
     windowState_.beginGroup(StateGroup);
     windowState_.setValue(QStringLiteral("Geometry"), saveGeometry());
     windowState_.setValue(QStringLiteral("State"), saveState());
     windowState_.setValue(QStringLiteral("ShowButtonCaptions"), buttonCaptions_);
+    windowState_.setValue(QStringLiteral("ShowDebugLines"), messageWindow_->ShowDebugLines());
     recentFiles_.Save(windowState_);
+    windowState_.setValue(QStringLiteral("Paper"), QPageSize::key(paper_.id()));
+    windowState_.setValue(QStringLiteral("PaperLandscape"), orientation_ == QPageLayout::Landscape);
     windowState_.endGroup();
     windowState_.sync();
 
@@ -362,12 +420,17 @@ void TfmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    for (QMdiSubWindow* window : mdi_->subWindowList()) {
-        if (!window->close()) {
+    // Every modified document is asked about before any window closes, so that Cancel at
+    // any point leaves all of them open.
+    const QList<TfmDoc*> docs = Documents();
+    for (TfmDoc* doc : docs) {
+        if (!doc->QueryClose()) {
             event->ignore();
             return;
         }
     }
+    for (TfmDoc* doc : docs)
+        doc->CloseAnswered();
     SaveWindowState();
     event->accept();
 }
@@ -377,17 +440,18 @@ TfmDoc* TfmMain::AddDocument(std::unique_ptr<TfmDoc> doc) {
     doc->History().Start();
     doc->SetRecovery(recovery_.get(), autosaveDelay_);
     const TCommandSet& c = *commands_;
+    QAction* properties =
+        doc->AddMenuAlias(c.Action(TCommand::EditKey), QStringLiteral("Properties"));
     doc->SetContextCommands(
-        {c.Action(TCommand::EditKey), c.Action(TCommand::LayoutProperties), c.Action(TCommand::Cut),
+        {properties, c.Action(TCommand::LayoutProperties), c.Action(TCommand::Cut),
          c.Action(TCommand::Copy), c.Action(TCommand::Paste), c.Action(TCommand::Find),
          c.Action(TCommand::Replace), c.Action(TCommand::Group), c.Action(TCommand::Ungroup)},
         5);
     doc->SetPictureContextCommands(
-        {c.Action(TCommand::EditKey), c.Action(TCommand::Cut), c.Action(TCommand::Copy),
-         c.Action(TCommand::Paste), c.Action(TCommand::Group), c.Action(TCommand::Ungroup),
-         c.Action(TCommand::LoadPicture), c.Action(TCommand::SavePicture),
-         c.Action(TCommand::ClearPicture), c.Action(TCommand::SelectPictureFont),
-         c.Action(TCommand::SelectPictureBackground)},
+        {properties, c.Action(TCommand::Cut), c.Action(TCommand::Copy), c.Action(TCommand::Paste),
+         c.Action(TCommand::Group), c.Action(TCommand::Ungroup), c.Action(TCommand::LoadPicture),
+         c.Action(TCommand::SavePicture), c.Action(TCommand::ClearPicture),
+         c.Action(TCommand::SelectPictureFont), c.Action(TCommand::SelectPictureBackground)},
         4);
     connect(&doc->Grid(), &TKeyGrid::EditRequested, this, [this] { Run([this] { EditKey(); }); });
     TfmDoc* added = doc.release();
@@ -396,6 +460,7 @@ TfmDoc* TfmMain::AddDocument(std::unique_ptr<TfmDoc> doc) {
         mdi_->addSubWindow(added, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                       Qt::WindowCloseButtonHint);
+    KeepCloseShortcutsFree(*window);
     window->show();
     mdi_->setActiveSubWindow(window);
     ActivateDocument(added);

@@ -9,6 +9,8 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPageLayout>
+#include <QPageSize>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -149,6 +151,8 @@ private:
     void CreateMenus();
     void CreateToolbars();
     void RestoreWindowState();
+    // The window's size at the first start: a document of the default model fits.
+    QSize FirstStartSize() const;
     void SaveWindowState();
     TCommandState CurrentState() const;
 
@@ -183,6 +187,8 @@ private:
     void PreviewClosing(const TfmPreview& preview, QWidget* docWindow, Qt::WindowStates docState);
 
     void CreateEditors(const TMainServices& services);
+    // The commands with a shortcut work in the key and picture dialogs too.
+    void ShareCommandsWithEditors();
     // The key dialog, or in the picture view the picture dialog, on the selection.
     void EditKey();
     void ShowPictureDialog();
@@ -269,6 +275,10 @@ private:
     std::unique_ptr<TOperationThread> thread_;
     std::function<void()> onSucceeded_;
     std::function<void()> onEnded_;
+    // The paper and orientation last chosen in the preview: printing and the PDF export use
+    // them too.
+    QPageSize paper_;
+    QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
     bool jobRunning_ = false;
     std::chrono::steady_clock::time_point jobStarted_;
     bool closeAfterJob_ = false;

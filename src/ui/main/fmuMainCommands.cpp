@@ -51,7 +51,7 @@ void TfmMain::CreateCommands() {
         {TCommand::SaveAs, text("Save file as..."), key(Qt::CTRL | Qt::ALT | Qt::Key_S), text("document-save-as"), {}, {}, false, [this] { SaveDocumentAs(); }},
         {TCommand::Close, text("&Close"), {}, text("document-close"), {}, {}, false, [this] { RequireDocument().parentWidget()->close(); }},
         {TCommand::CloseAll, text("Close all"), {}, {}, {}, {}, false, [this] { CloseAll(); }},
-        {TCommand::Preview, text("Preview"), key(Qt::CTRL | Qt::Key_W), text("document-print-preview"), {}, text("Print preview"), false, [this] { ShowPreview(); }},
+        {TCommand::Preview, text("Preview"), key(Qt::CTRL | Qt::Key_W), text("document-print-preview"), text("Print preview"), text("Print preview"), false, [this] { ShowPreview(); }},
         {TCommand::Print, text("Print..."), key(Qt::CTRL | Qt::Key_P), text("document-print"), {}, {}, false, [this] { PrintLayout(); }},
         {TCommand::ExportPdf, text("Export as PDF..."), {}, text("application-pdf"), {}, {}, false, [this] { ExportPdf(); }},
         {TCommand::Exit, text("&Exit"), {}, text("application-exit"), {}, {}, false, [this] { close(); }},
@@ -78,18 +78,18 @@ void TfmMain::CreateCommands() {
         {TCommand::ClearPicture, text("Clear picture"), {}, text("edit-clear"), {}, {}, false, [this] { PictureCommand(&TfmPicture::ClearPicture); }},
         {TCommand::SelectPictureFont, text("Select font..."), {}, text("preferences-desktop-font"), {}, {}, false, [this] { PictureCommand(&TfmPicture::ChooseFont); }},
         {TCommand::SelectPictureBackground, text("Select background color..."), {}, text("color-fill"), {}, {}, false, [this] { PictureCommand(&TfmPicture::ChooseBackground); }},
-        {TCommand::CheckLayout, text("Check layout"), {}, text("checkmark"), text("Check"), {}, false, [this] { CheckLayout(); }},
+        {TCommand::CheckLayout, text("Check layout"), {}, text("checkmark"), text("Check"), text("Check layout"), false, [this] { CheckLayout(); }},
         {TCommand::CreateTestLayout, text("Create test layout"), {}, text("tools-wizard"), {}, {}, false, [this] { CreateTestLayout(); }},
 
         {TCommand::KeyboardTest, text("Keyboard test..."), key(Qt::Key_F2), text("input-keyboard"), text("Test"), text("Keyboard test"), false, [this] { ShowKeyboardTest(); }},
         {TCommand::DeviceInfo, text("Show device info"), key(Qt::Key_F3), text("dialog-information"), text("Information"), text("Device information"), false, [this] { ShowDeviceInfo(TKeyboardReportOperation::TKind::Full); }},
         {TCommand::LoaderInfo, text("Show loader info"), key(Qt::CTRL | Qt::Key_F3), text("documentinfo"), {}, {}, false, [this] { ShowDeviceInfo(TKeyboardReportOperation::TKind::Loader); }},
-        {TCommand::WriteLayout, text("Write layout"), key(Qt::Key_F5), text("document-export"), text("Load"), {}, false, [this] { WriteLayout(); }},
+        {TCommand::WriteLayout, text("Write layout"), key(Qt::Key_F5), text("document-export"), text("Write"), text("Write layout to keyboard"), false, [this] { WriteLayout(); }},
         {TCommand::ReadLayout, text("Read layout"), key(Qt::Key_F4), text("document-import"), text("Read"), {}, false, [this] { ReadLayout(); }},
         {TCommand::ReadLayoutToFile, text("Read layout to file"), {}, {}, {}, {}, false, [this] { ReadLayoutToFile(); }},
         {TCommand::WriteLayoutFromFile, text("Write layout from file"), {}, {}, {}, {}, false, [this] { WriteLayoutFromFile(); }},
         {TCommand::ReadFirmware, text("Read keyboard firmware"), {}, {}, {}, {}, false, [this] { ReadFirmware(); }},
-        {TCommand::UpdateFirmware, text("Update keboard firmware"), key(Qt::Key_F6), {}, {}, {}, false, [this] { UpdateFirmwareFromFile(); }},
+        {TCommand::UpdateFirmware, text("Update keyboard firmware"), key(Qt::Key_F6), {}, {}, {}, false, [this] { UpdateFirmwareFromFile(); }},
         {TCommand::InstallDriver, text("Install keyboard driver PS/2"), {}, {}, {}, {}, false, [this] { InstallKeyboardDriver(true); }},
         {TCommand::UninstallDriver, text("Uninstall keyboard driver PS/2"), {}, {}, {}, {}, false, [this] { InstallKeyboardDriver(false); }},
         {TCommand::LoaderMode, text("Switch keyboard to loader mode"), {}, {}, {}, {}, false, [this] { SetKeyboardMode(amLoader); }},
@@ -133,7 +133,7 @@ TCommandState TfmMain::CurrentState() const {
     if (activeDoc_) {
         TKBLayout& layout = activeDoc_->Layout();
         state.HasDocument = true;
-        state.Modified = layout.IsModified();
+        state.Modified = layout.Modified();
         state.HasReader = layout.HasKeyboard() && layout.HasReader();
         const int layer = layout.LayerIndex();
         state.HasKeyLock = layer >= 0 && layer < layout.Layers()->Count() &&

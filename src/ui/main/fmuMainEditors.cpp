@@ -12,11 +12,14 @@
 #include "ui/find/fmuFind.h"
 #include "ui/find/fmuReplace.h"
 #include "ui/grid/KeyGrid.h"
+#include "ui/main/Commands.h"
 #include "ui/main/PlayNotesOperation.h"
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
 #include "ui/main/fmuMessageWindow.h"
 #include "ui/sections/SectionDialogs.h"
+
+#include <QAction>
 
 void TfmMain::CreateEditors(const TMainServices& mainServices) {
     const TEditorServices services{
@@ -38,6 +41,18 @@ void TfmMain::CreateEditors(const TMainServices& mainServices) {
                                }};
     find_ = new TfmFind(findServices, this);
     replace_ = new TfmReplace(findServices, this);
+}
+
+void TfmMain::ShareCommandsWithEditors() {
+    // The key and picture dialogs are part of the editing: layers, view modes, F5 and the
+    // rest work while they have the focus. Their text fields keep Ctrl+C and the like.
+    QList<QAction*> shortcuts;
+    for (const auto& [command, action] : commands_->Actions()) {
+        if (!action->shortcut().isEmpty())
+            shortcuts << action;
+    }
+    editors_->KeyDialog().addActions(shortcuts);
+    editors_->Picture().addActions(shortcuts);
 }
 
 void TfmMain::EditKey() {

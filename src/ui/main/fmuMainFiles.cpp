@@ -20,7 +20,10 @@ std::unique_ptr<TfmDoc> TfmMain::CreateDocument() {
 }
 
 TfmDoc* TfmMain::NewDocument() {
-    return AddDocument(CreateDocument());
+    std::unique_ptr<TfmDoc> doc = CreateDocument();
+    // Nothing to lose yet: closing an untouched new layout asks nothing.
+    doc->Layout().ClearModified();
+    return AddDocument(std::move(doc));
 }
 
 void TfmMain::OpenWithDialog() {

@@ -4,7 +4,6 @@
 #include "model/KBLayout.h"
 #include "print/KBLayoutPrint.h"
 #include "print/LayoutPdf.h"
-#include "print/PaperSize.h"
 #include "ui/common/Prompt.h"
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
@@ -27,6 +26,7 @@ void TfmMain::ShowPreview() {
              docState = doc.parentWidget()->windowState()] {
                 PreviewClosing(*preview, docWindow, docState);
             });
+    preview->SetPaper(paper_, orientation_);
     preview->setGeometry(geometry());
     preview->setWindowState(windowState());
     preview->show();
@@ -37,6 +37,8 @@ void TfmMain::PreviewClosing(const TfmPreview& preview, QWidget* docWindow,
                              Qt::WindowStates docState) {
     setGeometry(preview.geometry());
     setWindowState(preview.windowState());
+    paper_ = preview.Printer().pageLayout().pageSize();
+    orientation_ = preview.Printer().pageLayout().orientation();
     show();
     if (docWindow)
         docWindow->setWindowState(docState);
@@ -46,6 +48,8 @@ void TfmMain::PreviewClosing(const TfmPreview& preview, QWidget* docWindow,
 void TfmMain::PrintLayout() {
     const TKBLayout& layout = RequireLayout();
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(paper_);
+    printer.setPageOrientation(orientation_);
     SetPrintMargins(printer);
     if (prompt_.ChoosePrinter(this, printer))
         TKBLayoutPrint::Print(layout, printer);
@@ -64,7 +68,8 @@ void TfmMain::ExportPdf() {
     if (!choice)
         return;
     TPdfPage page;
-    page.Paper = DefaultPaper();
+    page.Paper = paper_;
+    page.Orientation = orientation_;
     page.Title = doc.windowTitle();
     ExportLayoutPdf(doc.Layout(), page, 0, choice->FileName);
 }

@@ -19,6 +19,7 @@ constexpr int LayoutRole = Qt::UserRole;
 constexpr int ElementRole = Qt::UserRole + 1;
 const QString SaveFilter = QStringLiteral("Text file (*.txt)|*.txt");
 const QKeySequence GotoKey(Qt::CTRL | Qt::Key_V);
+const QString DebugPrefix = QStringLiteral("[DEBUG] ");
 
 bool IsGotoKey(const QEvent* event) {
     const auto* key = static_cast<const QKeyEvent*>(event);
@@ -30,26 +31,36 @@ bool IsGotoKey(const QEvent* event) {
 TfmMessageWindow::TfmMessageWindow(TLogFile& log, TLogMessage& sink, IPrompt& prompt,
                                    TCommandRunner runner, QWidget* parent)
     : QDockWidget(QStringLiteral("Messages"), parent), log_(log), sink_(sink), prompt_(prompt),
-      runner_(std::move(runner)), list_(new QListWidget(this)), timer_(new QTimer(this)) {
+      runner_(std::move(runner)), list_(new QListWidget(this)), timer_(new QTimer(this)),
+      debugAction_(new QAction(QStringLiteral("Show debug lines"), list_)) {
     setObjectName(QStringLiteral("MessageWindow"));
     setAllowedAreas(Qt::BottomDockWidgetArea);
     list_->setUniformItemSizes(true);
     list_->setContextMenuPolicy(Qt::ActionsContextMenu);
     setWidget(list_);
 
-    auto* gotoAction = new QAction(QStringLiteral("Goto button"), list_);
-    gotoAction->setShortcut(GotoKey);
-    gotoAction->setShortcutContext(Qt::WidgetShortcut);
+    // Ctrl+V is taken by the event filter ahead of "Paste"; the menu only names it, so that no
+    // two actions claim the key.
+    auto* gotoAction = new QAction(
+        QStringLiteral("Goto button\t") + GotoKey.toString(QKeySequence::NativeText), list_);
     list_->installEventFilter(this);
     connect(gotoAction, &QAction::triggered, this, &TfmMessageWindow::GotoButton);
     auto* clearAction = new QAction(QStringLiteral("Clear"), list_);
     connect(clearAction, &QAction::triggered, this, &TfmMessageWindow::ClearMessages);
     auto* saveAction = new QAction(QStringLiteral("Save..."), list_);
     connect(saveAction, &QAction::triggered, this, [this] { runner_([this] { SaveMessages(); }); });
-    list_->addActions({gotoAction, clearAction, saveAction});
+    debugAction_->setCheckable(true);
+    connect(debugAction_, &QAction::toggled, this, &TfmMessageWindow::SetShowDebugLines);
+    auto* separator = new QAction(list_);
+    separator->setSeparator(true);
+    list_->addActions({gotoAction, clearAction, saveAction, separator, debugAction_});
     connect(list_, &QListWidget::itemActivated, this, &TfmMessageWindow::GotoButton);
 
-    log_.SetOnLog([this](const QString& text) { Append(0, 0, text); });
+    log_.SetOnLog([this](const QString& text) {
+        // Frames and traces would bury the check results and the device's answers.
+        if (showDebug_ || !text.startsWith(DebugPrefix))
+            Append(0, 0, text);
+    });
     sink_.SetOnMessage([this](const QString& text, int layoutID, int elementID) {
         Append(layoutID, elementID, text);
     });
@@ -73,6 +84,11 @@ bool TfmMessageWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QDockWidget::eventFilter(watched, event);
+}
+
+void TfmMessageWindow::SetShowDebugLines(bool on) {
+    showDebug_ = on;
+    debugAction_->setChecked(on);
 }
 
 void TfmMessageWindow::Append(int layoutID, int elementID, const QString& text) {

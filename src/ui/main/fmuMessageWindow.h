@@ -1,9 +1,10 @@
 #pragma once
 
 #include "model/LayoutMessage.h"
-#include "ui/main/CommandRunner.h"
+#include "ui/common/CommandRunner.h"
 
 #include <QDockWidget>
+#include <atomic>
 #include <functional>
 
 class IPrompt;
@@ -12,9 +13,10 @@ class QTimer;
 class TLogFile;
 class TLogMessage;
 
-// "Messages": every log line and every message about a layout element (check results),
-// dockable at the bottom of the main window or floating. Lines arrive from any thread into
-// the message list; a one-second timer moves them into the window.
+// "Messages": the log's lines and every message about a layout element (check results),
+// dockable at the bottom of the main window or floating. The log's debug lines (frames,
+// traces) show only while "Show debug lines" is on. Lines arrive from any thread into the
+// message list; a one-second timer moves them into the window.
 class TfmMessageWindow : public QDockWidget {
     Q_OBJECT
 
@@ -36,6 +38,9 @@ public:
     void GotoButton();
 
     QListWidget* List() const { return list_; }
+    // "Show debug lines" of the context menu: debug lines logged from now on are shown.
+    bool ShowDebugLines() const { return showDebug_; }
+    void SetShowDebugLines(bool on);
 
 signals:
     void GotoRequested(int layoutID, int elementID);
@@ -55,4 +60,6 @@ private:
     int lastShownID_ = 0;
     QListWidget* list_;
     QTimer* timer_;
+    QAction* debugAction_;
+    std::atomic<bool> showDebug_ = false;
 };

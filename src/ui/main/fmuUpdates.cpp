@@ -3,7 +3,7 @@
 #include "support/AppSettings.h"
 #include "support/Error.h"
 #include "support/LogFile.h"
-#include "ui/main/AppTitle.h"
+#include "ui/common/AppTitle.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

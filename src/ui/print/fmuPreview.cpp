@@ -4,8 +4,8 @@
 #include "print/PrintPage.h"
 #include "print/ScaleText.h"
 #include "support/Error.h"
+#include "ui/common/AppTitle.h"
 #include "ui/common/Prompt.h"
-#include "ui/main/AppTitle.h"
 #include "ui/print/PaperChoices.h"
 #include "ui/print/PrinterSetup.h"
 
@@ -172,6 +172,14 @@ void TfmPreview::SelectPaper(int index) {
     Redraw();
 }
 
+void TfmPreview::SetPaper(const QPageSize& paper, QPageLayout::Orientation orientation) {
+    for (qsizetype i = 0; i < papers_.size(); ++i) {
+        if (papers_.at(i).isEquivalentTo(paper))
+            printer_.setPageSize(papers_.at(i));
+    }
+    SetOrientation(orientation);
+}
+
 void TfmPreview::SetOrientation(QPageLayout::Orientation orientation) {
     printer_.setPageOrientation(orientation);
     SetPrintMargins(printer_);
@@ -199,14 +207,20 @@ void TfmPreview::DrawPage(QPrinter* printer) {
     if (!painter.begin(printer))
         return;
     const QRect area = SetUpPrintPage(painter, *printer);
+    const QSizeF paper = printer->pageLayout().fullRect(QPageLayout::Millimeter).size();
     std::exception_ptr error;
     try {
-        TKBLayoutPrint::DrawLayout(layout_, painter, area);
+        const int pages = TKBLayoutPrint::PageCount(layout_, area);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                printer->newPage();
+            TKBLayoutPrint::DrawPage(layout_, painter, area, page);
+            DrawAreaEdges(painter, area, paper * PrintUnitsPerMm);
+        }
     } catch (...) {
         error = std::current_exception();
+        DrawAreaEdges(painter, area, paper * PrintUnitsPerMm);
     }
-    const QSizeF paper = printer->pageLayout().fullRect(QPageLayout::Millimeter).size();
-    DrawAreaEdges(painter, area, paper * PrintUnitsPerMm);
     painter.end();
     if (error)
         runner_([error] { std::rethrow_exception(error); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/CommandRunner.h"
+#include "ui/common/CommandRunner.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -34,6 +34,8 @@ public:
     void ApplyScaleText(const QString& text);
     void SelectPaper(int index);
     void SetOrientation(QPageLayout::Orientation orientation);
+    // Starts with this paper (when the printer offers it) and orientation.
+    void SetPaper(const QPageSize& paper, QPageLayout::Orientation orientation);
     // The system print dialog and, when confirmed, the page on the chosen printer.
     void Print();
 

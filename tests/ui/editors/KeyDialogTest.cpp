@@ -62,7 +62,7 @@ TEST_F(KeyDialogTest, KeysWithDifferentCodesShowAnEmptyFieldThatSetsBoth) {
     key(1, 1).ReleaseCodes()->SetText(QStringLiteral("+C -C"));
     SelectAgain({1, 1, 2, 1});
     EXPECT_EQ(form().pressEdit->text(), QString());
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Buttons (1,1)-(2,1)"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Key: Buttons (1,1)-(2,1)"));
 
     // Looking and leaving the fields changes nothing.
     emit form().pressEdit->editingFinished();
@@ -185,7 +185,7 @@ TEST_F(KeyDialogTest, FollowsTheLayoutAndItsSelectionOnlyWhileVisible) {
     key(1, 1).SetText(QStringLiteral("one"));
     layout().SetSelection({1, 1, 1, 1});
     EXPECT_EQ(form().textEdit->text(), QStringLiteral("one"));
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Button (1, 1)"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Key: Button (1, 1)"));
 
     dialog.hide();
     key(2, 1).SetText(QStringLiteral("two"));

@@ -2,15 +2,20 @@
 #include "main/MainFixture.h"
 #include "model/KeyPicture.h"
 #include "model/Keyboards.h"
+#include "model/Keys.h"
 #include "ui/editors/EditorDialogs.h"
 #include "ui/editors/fmuKey.h"
 #include "ui/editors/fmuKeyboard.h"
 #include "ui/editors/fmuPicture.h"
 #include "ui/find/fmuFind.h"
 #include "ui/grid/KeyGrid.h"
+#include "ui/grid/KeyGridGeometry.h"
 #include "ui_FindDialog.h"
+#include "ui_KeyDialog.h"
 #include "ui_KeyboardDialog.h"
 
+#include <QMdiSubWindow>
+#include <QSet>
 #include <QTest>
 
 // The editing commands of the main window open the editors on the active document.
@@ -30,14 +35,15 @@ TEST_F(MainEditorsTest, ButtonOpensTheKeyDialogOrInThePictureViewThePictureDialo
     EXPECT_EQ(keyDialog.Layout(), &Layout());
     Trigger(TCommand::EditKey);
     EXPECT_TRUE(keyDialog.isVisible());
-    EXPECT_EQ(keyDialog.windowTitle(), QStringLiteral("Button (2, 3)"));
+    EXPECT_EQ(keyDialog.windowTitle(), QStringLiteral("Key: Button (2, 3)"));
 
     Trigger(TCommand::ViewPictures);
     emit Doc()->Grid().EditRequested(); // a double click or Enter on the grid
     EXPECT_TRUE(main->Editors().Picture().isVisible());
-    EXPECT_EQ(main->Editors().Picture().windowTitle(), QStringLiteral("Button (2, 3)"));
+    EXPECT_EQ(main->Editors().Picture().windowTitle(), QStringLiteral("Picture: Button (2, 3)"));
+    Layout().SetSelection({0, 0, 0, 0}); // nothing selected
+    EXPECT_EQ(main->Editors().Picture().windowTitle(), QStringLiteral("Picture"));
 
-    prompt.AnswerButton(QMessageBox::No); // not saved
     Doc()->parentWidget()->close();
     DeleteClosed();
     EXPECT_EQ(keyDialog.Layout(), nullptr);
@@ -59,23 +65,85 @@ TEST_F(MainEditorsTest, FindShowsItsHitsInTheMessageWindow) {
     EXPECT_EQ(settings->FindHistory(), QStringList{QStringLiteral("enter")});
 }
 
-TEST_F(MainEditorsTest, LayoutPropertiesBindsAnotherModel) {
+TEST_F(MainEditorsTest, LayoutPropertiesBindsAnotherModelAndTheWindowTakesItsSize) {
     int other = 1;
     modal = [&other](QDialog& dialog) {
         dynamic_cast<TfmKeyboard&>(dialog).Form().modelList->setCurrentRow(other);
         return int(QDialog::Accepted);
     };
     Start();
-    // Another model than the layout's own: choosing the same one changes nothing.
-    other = Layout().KeyboardID() == manager->Keyboards().Items(1)->ID() ? 0 : 1;
+    // The largest model other than the layout's own, so that keys are added.
+    const TKeyboards& models = manager->Keyboards();
+    other = -1;
+    for (int i = 0; i < models.Count(); ++i) {
+        if (models.Items(i)->ID() != Layout().KeyboardID() &&
+            (other < 0 ||
+             models.Items(i)->KeyDefs().Count() > models.Items(other)->KeyDefs().Count()))
+            other = i;
+    }
+    ASSERT_GE(other, 0);
+    const TKeyboard& next = *manager->Keyboards().Items(other);
+    ASSERT_NE(next.Width(), Layout().ColCount());
+    QSet<int> oldNumbers;
+    const TKeys& oldKeys = *Layout().Layers()->Items(0)->Keys();
+    for (int i = 0; i < oldKeys.Count(); ++i)
+        oldNumbers << oldKeys.Items(i)->Number();
     // As a layout just saved or opened: nothing changed yet.
     Layout().ClearModified();
     Doc()->Refresh();
     ASSERT_EQ(Doc()->ModifiedText(), QString());
     Trigger(TCommand::LayoutProperties);
-    EXPECT_EQ(Layout().KeyboardID(), manager->Keyboards().Items(other)->ID());
-    EXPECT_EQ(Doc()->ModelText(), manager->Keyboards().Items(other)->Name());
+    EXPECT_EQ(Layout().KeyboardID(), next.ID());
+    EXPECT_EQ(Doc()->ModelText(), next.Name());
     EXPECT_EQ(Doc()->ModifiedText(), QStringLiteral("Modified"));
+
+    const QSize grid = TKeyGridGeometry::DocumentSize(next.Width() + 1, next.Height() + 1, 1);
+    EXPECT_EQ(Doc()->Grid().size(), grid);
+    auto* window = qobject_cast<QMdiSubWindow*>(Doc()->parentWidget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->contentsRect().contains(Doc()->geometry()));
+
+    // Keys the old model lacked start as macros, which the key dialog can edit.
+    int added = 0;
+    for (int layer = 0; layer < Layout().Layers()->Count(); ++layer) {
+        const TKeys& keys = *Layout().Layers()->Items(layer)->Keys();
+        for (int i = 0; i < keys.Count(); ++i) {
+            if (oldNumbers.contains(keys.Items(i)->Number()))
+                continue;
+            ++added;
+            EXPECT_EQ(keys.Items(i)->KeyType(), ktMacros) << layer << " " << i;
+        }
+    }
+    EXPECT_GT(added, 0);
+}
+
+TEST_F(MainEditorsTest, KeyAndPictureDialogsAreToolWindowsAndModalDialogsOpenAboveTheirWindow) {
+    QList<std::pair<QString, QWidget*>> opened;
+    modal = [&opened](QDialog& dialog) {
+        opened << std::pair{dialog.windowTitle(), dialog.parentWidget()};
+        return int(QDialog::Rejected);
+    };
+    Start();
+    TfmKeyDlg& keyDialog = main->Editors().KeyDialog();
+    for (QDialog* dialog :
+         {static_cast<QDialog*>(&keyDialog), static_cast<QDialog*>(&main->Editors().Picture())}) {
+        EXPECT_EQ(dialog->parentWidget(), main.get());
+        EXPECT_EQ(dialog->windowType(), Qt::Tool);
+        EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    Key(Layout(), 0, 2, 3)->SetKeyType(ktMacros); // the code buttons serve macros
+    Trigger(TCommand::EditKey);
+    keyDialog.Form().pressButton->click();
+    keyDialog.Form().notesButton->click();
+    Trigger(TCommand::LayoutProperties);
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened.at(0),
+              (std::pair{QStringLiteral("Scancodes"), static_cast<QWidget*>(&keyDialog)}));
+    EXPECT_EQ(opened.at(1),
+              (std::pair{QStringLiteral("Notes editor"), static_cast<QWidget*>(&keyDialog)}));
+    EXPECT_EQ(opened.at(2),
+              (std::pair{QStringLiteral("Keyboard model"), static_cast<QWidget*>(main.get())}));
 }
 
 TEST_F(MainEditorsTest, PictureViewCommandsWorkOnTheSelection) {

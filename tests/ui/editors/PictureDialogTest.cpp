@@ -149,7 +149,7 @@ TEST_F(PictureDialogTest, ThreeKeysWithDifferentBackgroundsShowWhite) {
     picture(3, 1).SetBackgroundColor(0xFF0000);
     layout->SetSelection({1, 1, 3, 1});
     EXPECT_EQ(dialog.Preview().Background(), QColor(Qt::white));
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Buttons (1,1)-(3,1)"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Picture: Buttons (1,1)-(3,1)"));
 
     script.Prompt.AnswerColor(QColor(10, 20, 30));
     dialog.Form().backgroundButton->click();

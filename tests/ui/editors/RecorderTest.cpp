@@ -88,16 +88,33 @@ TEST_F(RecorderTest, EachModeTakesItsDirectionAndAHeldKeyOnce) {
     }
 }
 
-TEST_F(RecorderTest, ExtendedKeysAndKeysThatCloseDialogsAreRecorded) {
+TEST_F(RecorderTest, ExtendedKeysAreRecordedAndEscapeEndsRecordingThenCloses) {
     editor.Open(QStringLiteral("+LShift"), rmBoth);
+    EXPECT_TRUE(editor.IsRecording());
     Press(EvRightCtrl);
     Release(EvRightCtrl);
     Press(EvKeypadEnter);
     Press(EvEsc, Qt::Key_Escape);
-    EXPECT_EQ(Lines(editor), (QStringList{QStringLiteral("+LShift"), QStringLiteral("+RCtrl"),
-                                          QStringLiteral("-RCtrl"), QStringLiteral("+<Enter>"),
-                                          QStringLiteral("+ESC")}));
-    EXPECT_TRUE(editor.isVisible()); // Escape was a key to record, not Cancel
+    Release(EvEsc, Qt::Key_Escape);
+    const QStringList recorded{QStringLiteral("+LShift"), QStringLiteral("+RCtrl"),
+                               QStringLiteral("-RCtrl"), QStringLiteral("+<Enter>")};
+    EXPECT_EQ(Lines(editor), recorded);
+    EXPECT_FALSE(editor.IsRecording());
+    EXPECT_FALSE(editor.Form().recordButton->isChecked());
+    EXPECT_TRUE(editor.isVisible()); // the first Escape only ends recording
+
+    Press(EvA);
+    EXPECT_EQ(Lines(editor), recorded);
+    editor.Form().recordButton->click(); // on again, with the mouse
+    EXPECT_TRUE(editor.Form().codesList->hasFocus());
+    Press(EvA);
+    EXPECT_EQ(Lines(editor).last(), QStringLiteral("+A"));
+
+    Press(EvEsc, Qt::Key_Escape);
+    Press(EvEsc, Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible()); // the second Escape closes
+    editor.Open(QString(), rmBoth);
+    EXPECT_TRUE(editor.IsRecording()); // every opening records again
 }
 
 TEST_F(RecorderTest, TabMovesTheFocusAndIsNotRecorded) {
@@ -178,6 +195,17 @@ TEST_F(RecorderTest, SelectAddsTheStandardKeysCodesOfTheMode) {
     script.ThenCancel();
     editor.Form().selectButton->click();
     EXPECT_EQ(editor.ResultText(), QStringLiteral("+TAB -TAB"));
+}
+
+TEST_F(RecorderTest, AddSelectsItsFirstTextSoTypingReplacesIt) {
+    editor.Open(QString(), rmPress);
+    script.Then<TfmCstKey>([](TfmCstKey& dialog) {
+        dialog.show();
+        QTest::keyClicks(dialog.Form().codeEdit, QStringLiteral("1C"));
+        dialog.hide();
+    });
+    editor.Form().addButton->click();
+    EXPECT_EQ(editor.ResultText(), QStringLiteral("1C"));
 }
 
 TEST_F(RecorderTest, AddAppendsRawBytesInAnyMode) {

@@ -186,25 +186,52 @@ TEST_F(MainWindowTest, MessageWindowKeepsTheNewestThousandLines) {
     CreateMain();
     main->MessageWindow().ClearMessages();
     for (int i = 1; i <= 1500; ++i)
-        log->Debug(QStringLiteral("line %1").arg(i));
+        log->Write(QStringLiteral("line %1").arg(i));
     const QStringList lines = MessageLines();
     ASSERT_EQ(lines.size(), TfmMessageWindow::MaxLines);
-    EXPECT_EQ(lines.first(), QStringLiteral("[DEBUG] line 501"));
-    EXPECT_EQ(lines.last(), QStringLiteral("[DEBUG] line 1500"));
+    EXPECT_EQ(lines.first(), QStringLiteral("line 501"));
+    EXPECT_EQ(lines.last(), QStringLiteral("line 1500"));
     EXPECT_EQ(main->MessageWindow().List()->currentRow(), TfmMessageWindow::MaxLines - 1);
 
-    log->Debug(QStringLiteral("one more"));
+    log->Write(QStringLiteral("one more"));
     EXPECT_EQ(MessageLines().size(), TfmMessageWindow::MaxLines);
-    EXPECT_EQ(main->MessageWindow().List()->currentItem()->text(),
-              QStringLiteral("[DEBUG] one more"));
+    EXPECT_EQ(main->MessageWindow().List()->currentItem()->text(), QStringLiteral("one more"));
 
     main->MessageWindow().ClearMessages();
     EXPECT_TRUE(MessageLines().isEmpty());
 }
 
+TEST_F(MainWindowTest, DebugLinesShowOnlyWhenTurnedOnAndTheChoiceIsRemembered) {
+    CreateMain();
+    main->MessageWindow().ClearMessages();
+    log->Debug(QStringLiteral("TBinLayout30.SaveCodes"));
+    log->DebugHex(QStringLiteral("USB -> "), QByteArray::fromHex("0002"));
+    log->Write(QStringLiteral("TKeyboardManager.WriteLayout"));
+    log->Error(QStringLiteral("Keyboard not found"));
+    EXPECT_EQ(MessageLines(), (QStringList{QStringLiteral("TKeyboardManager.WriteLayout"),
+                                           QStringLiteral("[ERROR] Keyboard not found")}));
+
+    QAction* debugLines = nullptr;
+    for (QAction* action : main->MessageWindow().List()->actions()) {
+        if (action->text() == QStringLiteral("Show debug lines"))
+            debugLines = action;
+    }
+    ASSERT_NE(debugLines, nullptr);
+    EXPECT_FALSE(debugLines->isChecked());
+    debugLines->trigger();
+    log->Debug(QStringLiteral("TBinLayout30.SaveCodes"));
+    EXPECT_EQ(MessageLines().last(), QStringLiteral("[DEBUG] TBinLayout30.SaveCodes"));
+
+    main->close();
+    main = std::make_unique<TfmMain>(
+        TMainServices{*manager, *settings, *log, TLogMessage::Instance(), prompt, *state});
+    EXPECT_TRUE(main->MessageWindow().ShowDebugLines());
+}
+
 TEST_F(MainWindowTest, MessageWindowSavesItsLines) {
     CreateMain();
     main->MessageWindow().ClearMessages();
+    main->MessageWindow().SetShowDebugLines(true);
     log->Debug(QStringLiteral("first"));
     log->Error(QStringLiteral("second"));
     MessageLines();

@@ -1,4 +1,5 @@
 #include "MainFixture.h"
+#include "model/KeyPicture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,11 +16,12 @@ TEST_F(MainWindowTest, NewLayoutIsUnsavedNumberedAndSizedFromItsModel) {
     Trigger(TCommand::New);
     ASSERT_NE(Doc(), nullptr);
     EXPECT_EQ(Doc()->windowTitle(), QStringLiteral("Layout 1"));
-    // A layout never saved counts as modified.
-    EXPECT_TRUE(Action(TCommand::Save)->isEnabled());
+    // An untouched new layout has nothing to save: "Save as" is there, closing asks nothing.
+    EXPECT_FALSE(Action(TCommand::Save)->isEnabled());
+    EXPECT_TRUE(Action(TCommand::SaveAs)->isEnabled());
     EXPECT_TRUE(Action(TCommand::Close)->isEnabled());
     EXPECT_EQ(Doc()->ModelText(), QStringLiteral("KB-64 with reader, 64 keys"));
-    EXPECT_EQ(Doc()->ModifiedText(), QStringLiteral("Modified"));
+    EXPECT_EQ(Doc()->ModifiedText(), QString());
     // 8 x 8 keys and the headers: 9 columns of 55 pixels, lines 1 pixel.
     EXPECT_EQ(Doc()->width(), 12 + 495 + 25);
 
@@ -27,11 +29,22 @@ TEST_F(MainWindowTest, NewLayoutIsUnsavedNumberedAndSizedFromItsModel) {
     Trigger(TCommand::New);
     EXPECT_EQ(main->Documents().size(), 3);
     EXPECT_EQ(Doc()->windowTitle(), QStringLiteral("Layout 3"));
+
+    // The program's own icon, on the document windows too.
+    const QIcon icon = main->windowIcon();
+    EXPECT_FALSE(icon.pixmap(16).isNull());
+    EXPECT_EQ(Doc()->parentWidget()->windowIcon().cacheKey(), icon.cacheKey());
+
+    Trigger(TCommand::Close);
+    DeleteClosed();
+    EXPECT_EQ(main->Documents().size(), 2);
+    EXPECT_TRUE(prompt.Questions().isEmpty());
 }
 
 TEST_F(MainWindowTest, SavingANewLayoutAsksForTheFileAndFormat) {
     CreateMain();
     Trigger(TCommand::New);
+    Layout().Modify();
     prompt.AnswerSaveFile(TFileChoice{FilePath(QStringLiteral("first")), 1});
     Trigger(TCommand::Save);
 
@@ -216,9 +229,10 @@ TEST_F(MainWindowTest, CloseAllClosesEveryWindowItsQueryLets) {
     CreateMain();
     Trigger(TCommand::New);
     TfmDoc* kept = Doc();
+    Layout().Modify();
     Trigger(TCommand::New);
-    Layout().ClearModified();
     Trigger(TCommand::New);
+    Layout().Modify();
     // The first window asked stays open; the unmodified one closes without a question and
     // the last one after its answer.
     prompt.AnswerButton(QMessageBox::Cancel);
@@ -230,3 +244,63 @@ TEST_F(MainWindowTest, CloseAllClosesEveryWindowItsQueryLets) {
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, ClosingTheProgramAsksAboutEveryModifiedDocumentBeforeClosingAny) {
+    CreateMain();
+    Trigger(TCommand::New);
+    Layout().Modify();
+    Trigger(TCommand::New);
+    Trigger(TCommand::New);
+    Layout().Modify();
+    const QList<TfmDoc*> docs = main->Documents();
+
+    // No for the first, Cancel for the last: nothing closes, nothing is lost.
+    prompt.AnswerButton(QMessageBox::No);
+    prompt.AnswerButton(QMessageBox::Cancel);
+    EXPECT_FALSE(main->close());
+    DeleteClosed();
+    EXPECT_EQ(prompt.Texts(),
+              (QStringList{QStringLiteral("Layout [Layout 1] was modified. Save?"),
+                           QStringLiteral("Layout [Layout 3] was modified. Save?")}));
+    EXPECT_EQ(main->Documents(), docs);
+    EXPECT_TRUE(docs.first()->Layout().Modified());
+
+    // Each question once, then every window goes.
+    prompt.AnswerButton(QMessageBox::No);
+    prompt.AnswerButton(QMessageBox::No);
+    EXPECT_TRUE(main->close());
+    DeleteClosed();
+    EXPECT_EQ(prompt.Texts().size(), 4);
+    EXPECT_TRUE(main->Documents().isEmpty());
+}
+
+TEST_F(MainWindowTest, ABinaryImageSaysWhatItDropsBeforeSaving) {
+    CreateMain();
+    Trigger(TCommand::New);
+    Key(Layout(), 0, 1, 1)->SetText(QStringLiteral("note"));
+    Key(Layout(), 1, 1, 1)->Picture()->SetText(QStringLiteral("same key, other layer"));
+    Key(Layout(), 0, 2, 1)->Picture()->SetText(QStringLiteral("Total"));
+    const QString image = FilePath(QStringLiteral("image.bin"));
+    const QString question =
+        QStringLiteral("The 3.0 image keeps no pictures or notes; 2 keys have them. Save anyway?");
+
+    prompt.AnswerSaveFile(TFileChoice{image, 3});
+    prompt.AnswerButtonOnce(QMessageBox::No, false);
+    Trigger(TCommand::SaveAs);
+    EXPECT_EQ(prompt.Texts().last(), question);
+    EXPECT_FALSE(QFile::exists(image));
+
+    prompt.AnswerSaveFile(TFileChoice{image, 3});
+    prompt.AnswerButtonOnce(QMessageBox::Yes, true);
+    Trigger(TCommand::SaveAs);
+    EXPECT_TRUE(QFile::exists(image));
+    EXPECT_FALSE(settings->AskBinarySave());
+
+    // Not asked again, and never for the XML file, which keeps everything.
+    const qsizetype asked = prompt.Questions().size();
+    Layout().Modify();
+    Trigger(TCommand::Save);
+    prompt.AnswerSaveFile(TFileChoice{FilePath(QStringLiteral("layout.xml")), 1});
+    Trigger(TCommand::SaveAs);
+    EXPECT_EQ(prompt.Questions().size(), asked + 1); // the file dialog only
+}

@@ -306,3 +306,28 @@ TEST_F(MainPrintTest, PreviewScreenshot) {
 }
 
 } // namespace
+
+TEST_F(MainPrintTest, ExportAsPdfUsesThePaperAndOrientationOfThePreview) {
+    CreateMain();
+    TfmPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    emit preview->PaperBox()->activated(
+        preview->PaperBox()->findText(QPageSize::name(QPageSize::A5)));
+    preview->SetOrientation(QPageLayout::Landscape);
+    preview->close();
+    DeleteClosed();
+
+    const QString exported = FilePath(QStringLiteral("a5.pdf"));
+    prompt.AnswerSaveFile(TFileChoice{exported, 1});
+    Trigger(TCommand::ExportPdf);
+    const QSizeF points = TPdfRaster::PageSizeInPoints(ReadFile(exported));
+    EXPECT_NEAR(points.width(), 595.3, 1);
+    EXPECT_NEAR(points.height(), 419.5, 1);
+
+    // The next preview starts with them too.
+    preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->PaperBox()->currentText(), QPageSize::name(QPageSize::A5));
+    EXPECT_TRUE(preview->AlbumButton()->isChecked());
+    preview->close();
+}

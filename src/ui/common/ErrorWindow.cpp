@@ -1,4 +1,4 @@
-#include "ui/errors/ErrorWindow.h"
+#include "ui/common/ErrorWindow.h"
 
 #include "ui_ErrorWindow.h"
 

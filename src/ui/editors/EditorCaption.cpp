@@ -1,0 +1,9 @@
+#include "ui/editors/EditorCaption.h"
+
+#include "model/KBLayout.h"
+
+QString EditorCaption(const QString& dialogName, const TKBLayout& layout) {
+    if (layout.SelectedKeys().Count() == 0)
+        return dialogName;
+    return dialogName + QStringLiteral(": ") + layout.SelectionText();
+}
