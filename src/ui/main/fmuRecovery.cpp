@@ -14,10 +14,9 @@
 TfmRecovery::TfmRecovery(const QList<TRecoveryCopy>& copies, QWidget* parent)
     : QDialog(parent), list_(new QTreeWidget(this)) {
     setWindowTitle(QStringLiteral("Recover layouts"));
-    auto* text = new QLabel(
-        QStringLiteral("Tastix did not end normally last time. These layouts had changes "
-                       "that were not saved:"),
-        this);
+    auto* text = new QLabel(QStringLiteral("Tastix did not end normally. These layouts had changes "
+                                           "that were not saved:"),
+                            this);
     text->setWordWrap(true);
 
     list_->setHeaderLabels(
