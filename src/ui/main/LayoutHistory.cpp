@@ -13,15 +13,11 @@ public:
         : QUndoCommand(name), history_(history), typing_(typing), selection_(selection),
           before_(std::move(before)), after_(std::move(after)) {}
 
-    int id() const override { return typing_ ? 1 : -1; }
-
-    bool mergeWith(const QUndoCommand* other) override {
-        const auto* next = static_cast<const TStep*>(other);
-        if (next->text() != text() || !(next->selection_ == selection_))
-            return false;
-        after_ = next->after_;
-        return true;
+    // A write of the same dialog to the same keys continues this step.
+    bool ContinuedBy(const QString& name, bool typing, const TCellRect& selection) const {
+        return typing_ && typing && name == text() && selection == selection_;
     }
+    void SetAfter(const TLayoutSnapshot& after) { after_ = after; }
 
     void undo() override { history_.Apply(before_, selection_); }
 
@@ -49,6 +45,8 @@ TLayoutHistory::TLayoutHistory(TKeyboardManager& manager, TKBLayout& layout, QOb
 TLayoutHistory::~TLayoutHistory() = default;
 
 void TLayoutHistory::Start() {
+    continuing_ = false;
+    last_ = nullptr;
     stack_->clear();
     current_ = TLayoutSnapshot::Take(manager_, layout_);
     if (layout_.Modified())
@@ -62,14 +60,29 @@ void TLayoutHistory::NoteChange() {
         touched_ = true;
 }
 
-void TLayoutHistory::BeginStep() {
+void TLayoutHistory::BeginStep(const QString& name, bool typing) {
     selectionBefore_ = layout_.Selection();
     touched_ = false;
+    // Anything but more typing ends the typing: its state is taken before the action changes
+    // the layout.
+    if (continuing_ && !last_->ContinuedBy(name, typing, selectionBefore_))
+        Settle();
 }
 
 void TLayoutHistory::EndStep(const QString& name, bool typing) {
     if (!started_ || !std::exchange(touched_, false))
         return;
+    // Typing goes on in the last step: its state is taken once the typing ends, not per key.
+    // The saved state stays as it was saved.
+    const bool lastIsCurrent = last_ && stack_->index() == stack_->count() &&
+                               stack_->command(stack_->count() - 1) == last_;
+    if (lastIsCurrent && stack_->cleanIndex() != stack_->index() &&
+        last_->ContinuedBy(name, typing, selectionBefore_)) {
+        continuing_ = true;
+        emit Changed();
+        return;
+    }
+    Settle();
     TLayoutSnapshot after = TLayoutSnapshot::Take(manager_, layout_, &current_);
     if (after.SameContent(current_)) {
         // A change that changed nothing leaves a saved layout saved.
@@ -78,21 +91,31 @@ void TLayoutHistory::EndStep(const QString& name, bool typing) {
         return;
     }
     TLayoutSnapshot before = std::exchange(current_, after);
-    stack_->push(
-        new TStep(*this, name, typing, selectionBefore_, std::move(before), std::move(after)));
+    last_ = new TStep(*this, name, typing, selectionBefore_, std::move(before), std::move(after));
+    stack_->push(last_);
     emit Changed();
 }
 
+void TLayoutHistory::Settle() {
+    if (!std::exchange(continuing_, false))
+        return;
+    current_ = TLayoutSnapshot::Take(manager_, layout_, &current_);
+    last_->SetAfter(current_);
+}
+
 void TLayoutHistory::MarkSaved() {
+    Settle();
     stack_->setClean();
 }
 
 void TLayoutHistory::Undo() {
+    Settle();
     stack_->undo();
     Moved();
 }
 
 void TLayoutHistory::Redo() {
+    Settle();
     stack_->redo();
     Moved();
 }

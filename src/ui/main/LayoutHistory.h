@@ -33,11 +33,12 @@ public:
     void Start();
     // To be called on every change notification of the layout.
     void NoteChange();
-    // An action begins.
-    void BeginStep();
-    // The action has ended: what it changed becomes a step called `name`. A step of an
-    // editing dialog (`typing`) joins the step before it when that one has the same name and
-    // began on the same selection, so that typing a caption is one step.
+    // An action called `name` begins.
+    void BeginStep(const QString& name, bool typing);
+    // The action has ended: what it changed becomes a step called `name`. A write of an
+    // editing dialog (`typing`) continues the last step when that one has the same name and
+    // began on the same selection, so that typing a caption is one step; the state after it
+    // is taken when something else happens.
     void EndStep(const QString& name, bool typing);
     // The layout was written to its file: this is the saved state now.
     void MarkSaved();
@@ -53,6 +54,8 @@ private:
     class TStep;
 
     void Apply(const TLayoutSnapshot& state, const std::optional<TCellRect>& selection);
+    // Takes the state after a step that typing continued.
+    void Settle();
     void Moved();
 
     TKeyboardManager& manager_;
@@ -63,4 +66,7 @@ private:
     bool started_ = false;
     bool touched_ = false;
     bool restoring_ = false;
+    // The step made last (the stack owns it), which typing may continue.
+    TStep* last_ = nullptr;
+    bool continuing_ = false;
 };

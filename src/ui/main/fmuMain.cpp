@@ -149,11 +149,14 @@ bool TfmMain::Run(const std::function<void()>& command) {
     const bool action = stepDepth_++ == 0;
     const QList<TfmDoc*> docs = action ? Documents() : QList<TfmDoc*>{};
     if (action) {
-        const QAction* running = commands_ ? commands_->Running() : nullptr;
-        if (running)
+        if (const QAction* running = commands_ ? commands_->Running() : nullptr)
             stepName_ = TCommandSet::PlainCaption(running->text());
-        for (TfmDoc* doc : docs)
-            doc->History().BeginStep();
+        if (stepName_.isEmpty())
+            stepName_ = QStringLiteral("Edit");
+        exceptionHandler_->Run([&] {
+            for (TfmDoc* doc : docs)
+                doc->History().BeginStep(stepName_, stepTyping_);
+        });
     }
     bool done = false;
     exceptionHandler_->Run([&] {
@@ -165,8 +168,7 @@ bool TfmMain::Run(const std::function<void()>& command) {
             // A document made by the action starts its history with what it was made with.
             for (TfmDoc* doc : Documents()) {
                 if (docs.contains(doc))
-                    doc->History().EndStep(stepName_.isEmpty() ? QStringLiteral("Edit") : stepName_,
-                                           stepTyping_);
+                    doc->History().EndStep(stepName_, stepTyping_);
             }
         });
         stepName_.clear();

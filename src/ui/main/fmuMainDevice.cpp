@@ -200,9 +200,10 @@ void TfmMain::ReadLayout() {
         [this, read, device = CurrentDeviceText()] {
             // A new document, and reading the layout into it its first undo step.
             TfmDoc* added = AddDocument(CreateDocument());
-            added->History().BeginStep();
+            const QString step = QStringLiteral("Read layout");
+            added->History().BeginStep(step, false);
             added->Layout().Assign(*read);
-            added->History().EndStep(QStringLiteral("Read layout"), false);
+            added->History().EndStep(step, false);
             ReportResult(
                 QStringLiteral("Layout read from %1 into %2").arg(device, added->windowTitle()));
         },

@@ -302,6 +302,21 @@ TEST_F(MainUndoTest, TypingInTheKeyDialogIsOneStepPerKey) {
     EXPECT_EQ(Key(Layout(), 0, 3, 3)->Text(), QStringLiteral("TAB"));
 }
 
+TEST_F(MainUndoTest, TypingAfterSavingIsANewStep) {
+    Start();
+    Trigger(TCommand::EditKey);
+    QTest::keyClicks(KeyDialog().Form().textEdit, QStringLiteral("ab"));
+    prompt.AnswerSaveFile(TFileChoice{FilePath(QStringLiteral("saved.xml")), 1});
+    Trigger(TCommand::SaveAs);
+    QTest::keyClicks(KeyDialog().Form().textEdit, QStringLiteral("cd"));
+    EXPECT_EQ(Stack().count(), 2);
+    Trigger(TCommand::Undo);
+    EXPECT_EQ(Key(Layout(), 0, 2, 3)->Text(), QStringLiteral("ENTER 0ab"));
+    EXPECT_FALSE(Layout().Modified());
+    Trigger(TCommand::Undo);
+    EXPECT_EQ(Key(Layout(), 0, 2, 3)->Text(), QStringLiteral("ENTER 0"));
+}
+
 TEST_F(MainUndoTest, ShortcutsAndPlaces) {
     Start();
     EXPECT_EQ(Action(TCommand::Undo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
