@@ -243,6 +243,8 @@ void TfmDoc::closeEvent(QCloseEvent* event) {
         return;
     }
     RemoveRecoveryCopy();
+    // The window is deleted later, maybe after the store: it keeps no copy any more.
+    recovery_ = nullptr;
     emit Closing(this);
     event->accept();
 }
