@@ -61,6 +61,35 @@ private:
     std::shared_ptr<TKeyboardSimulator> simulator_;
 };
 
+// The manager with the simulated keyboard and the largest layout, not yet written.
+struct TBenchRig {
+    TBenchRig(bool verify, bool backup) {
+        log.SetEnabled(false);
+        settings.SetVerifyAfterWrite(verify);
+        settings.SetBackupBeforeWrite(backup);
+        // The keyboard's restart is its own time, not the program's: the switch waits are off.
+        simulator->SetRestartMs(0);
+        manager.LoadData();
+        manager.KeyboardDriver().SetModeSwitchDelay(0);
+        manager.SetBackupDir(dir.filePath(QStringLiteral("Backups")));
+        manager.UpdateDevices();
+        layout = manager.CreateLayout();
+        layout->SetKeyboard(manager.Keyboards().ItemByID(LargestModel));
+        FillLargestImage(*layout);
+    }
+
+    QTemporaryDir dir;
+    TLogFile log{dir.filePath(QStringLiteral("Logs"))};
+    TAppSettings settings{dir.filePath(QStringLiteral("tastix.ini")), log};
+    std::shared_ptr<TKeyboardSimulator> simulator =
+        std::make_shared<TKeyboardSimulator>(nullptr, LargeKeyboard());
+    TProgress progress;
+    std::shared_ptr<TBenchDevices> devices = std::make_shared<TBenchDevices>(simulator);
+    TKeyboardManager manager{QStringLiteral(TASTIX_SOURCE_DATA_DIR), settings, log, devices,
+                             &progress};
+    TKBLayout* layout = nullptr;
+};
+
 int Blocks(qsizetype bytes, int size) {
     return static_cast<int>((bytes + size - 1) / size);
 }
@@ -90,27 +119,11 @@ void BM_WriteAndReadLargestLayout(benchmark::State& state) {
     const bool verify = state.range(0) != 0;
     const bool backup = state.range(1) != 0;
 
-    QTemporaryDir dir;
-    TLogFile log(dir.filePath(QStringLiteral("Logs")));
-    TAppSettings settings(dir.filePath(QStringLiteral("tastix.ini")), log);
-    log.SetEnabled(false);
-    settings.SetVerifyAfterWrite(verify);
-    settings.SetBackupBeforeWrite(backup);
-    auto simulator = std::make_shared<TKeyboardSimulator>(nullptr, LargeKeyboard());
-    // The keyboard's restart is its own time, not the program's: the switch waits are off.
-    simulator->SetRestartMs(0);
-    TProgress progress;
-    auto devices = std::make_shared<TBenchDevices>(simulator);
-    TKeyboardManager manager(QStringLiteral(TASTIX_SOURCE_DATA_DIR), settings, log, devices,
-                             &progress);
-    manager.LoadData();
-    manager.KeyboardDriver().SetModeSwitchDelay(0);
-    manager.SetBackupDir(dir.filePath(QStringLiteral("Backups")));
-    manager.UpdateDevices();
-
-    TKBLayout& layout = *manager.CreateLayout();
-    layout.SetKeyboard(manager.Keyboards().ItemByID(LargestModel));
-    FillLargestImage(layout);
+    TBenchRig rig(verify, backup);
+    TKeyboardManager& manager = rig.manager;
+    TKBLayout& layout = *rig.layout;
+    const std::shared_ptr<TKeyboardSimulator>& simulator = rig.simulator;
+    const std::shared_ptr<TBenchDevices>& devices = rig.devices;
     // The keyboard already holds the layout, so a backup has one to keep.
     manager.WriteLayout(layout);
     // Timed sleeps without slack, so that a quiet machine answers in 1 ms, not up to 1.05.
@@ -188,26 +201,10 @@ int WholeWriteBefore(qsizetype image) {
 void BM_RewriteLargestLayout(benchmark::State& state) {
     const bool oneKey = state.range(0) != 0;
 
-    QTemporaryDir dir;
-    TLogFile log(dir.filePath(QStringLiteral("Logs")));
-    TAppSettings settings(dir.filePath(QStringLiteral("tastix.ini")), log);
-    log.SetEnabled(false);
-    settings.SetVerifyAfterWrite(true);
-    settings.SetBackupBeforeWrite(true);
-    auto simulator = std::make_shared<TKeyboardSimulator>(nullptr, LargeKeyboard());
-    simulator->SetRestartMs(0);
-    TProgress progress;
-    auto devices = std::make_shared<TBenchDevices>(simulator);
-    TKeyboardManager manager(QStringLiteral(TASTIX_SOURCE_DATA_DIR), settings, log, devices,
-                             &progress);
-    manager.LoadData();
-    manager.KeyboardDriver().SetModeSwitchDelay(0);
-    manager.SetBackupDir(dir.filePath(QStringLiteral("Backups")));
-    manager.UpdateDevices();
-
-    TKBLayout& layout = *manager.CreateLayout();
-    layout.SetKeyboard(manager.Keyboards().ItemByID(LargestModel));
-    FillLargestImage(layout);
+    TBenchRig rig(true, true);
+    TKeyboardManager& manager = rig.manager;
+    TKBLayout& layout = *rig.layout;
+    const std::shared_ptr<TKeyboardSimulator>& simulator = rig.simulator;
     TKey& key = *layout.Layers()->Items(oneKey ? 2 : 0)->Keys()->Items(oneKey ? 64 : 0);
     const auto edit = [&](bool second) {
         if (oneKey)

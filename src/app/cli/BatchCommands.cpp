@@ -69,33 +69,50 @@ void PrintJson(QTextStream& out, const QJsonArray& rows) {
     out << QJsonDocument(rows).toJson(QJsonDocument::Indented);
 }
 
-// The one-keyboard form stays as it was; several keyboards or --all write them all at once.
-class TWriteLayoutsCommand : public TCliCommand {
+// A command whose one-keyboard form stays as it was; several keyboards, --all or --json run
+// RunBatch on them all at once.
+class TBatchFormCommand : public TCliCommand {
 public:
-    TWriteLayoutsCommand() : single_(MakeWriteLayoutCommand()) {}
+    TBatchFormCommand(std::unique_ptr<TCliCommand> single, QString allVerb, QString jsonHelp)
+        : single_(std::move(single)), allVerb_(std::move(allVerb)), jsonHelp_(std::move(jsonHelp)) {
+    }
     QString Name() const override { return single_->Name(); }
     QString Summary() const override { return single_->Summary(); }
     int ArgumentCount() const override { return single_->ArgumentCount(); }
     void AddOptions(QCommandLineParser& parser) const override {
         single_->AddOptions(parser);
-        parser.addOption(AllOption(QStringLiteral("Write into")));
-        parser.addOption(
-            {QStringLiteral("json"),
-             QStringLiteral("Print the table of results as JSON, for scripts (one keyboard "
-                            "or several).")});
+        parser.addOption(AllOption(allVerb_));
+        parser.addOption({QStringLiteral("json"), jsonHelp_});
     }
 
     int Run(TCliContext& context, const QCommandLineParser& parser) const override {
         if (!IsBatch(parser))
             return single_->Run(context, parser);
         return WithDevices(context, parser, [&](TCliDevices& devices) {
-            return WriteAll(context, devices, parser);
+            return RunBatch(context, devices, parser);
         });
     }
 
+protected:
+    virtual int RunBatch(TCliContext& context, TCliDevices& devices,
+                         const QCommandLineParser& parser) const = 0;
+
 private:
-    static int WriteAll(TCliContext& context, TCliDevices& devices,
-                        const QCommandLineParser& parser) {
+    std::unique_ptr<TCliCommand> single_;
+    QString allVerb_;
+    QString jsonHelp_;
+};
+
+class TWriteLayoutsCommand : public TBatchFormCommand {
+public:
+    TWriteLayoutsCommand()
+        : TBatchFormCommand(MakeWriteLayoutCommand(), QStringLiteral("Write into"),
+                            QStringLiteral("Print the table of results as JSON, for scripts (one "
+                                           "keyboard or several).")) {}
+
+protected:
+    int RunBatch(TCliContext& context, TCliDevices& devices,
+                 const QCommandLineParser& parser) const override {
         const QString in = parser.positionalArguments().at(1);
         TKBLayout& layout = context.LoadLayout(in, parser, QStringLiteral("from"));
         const bool force = parser.isSet(QStringLiteral("force"));
@@ -143,8 +160,6 @@ private:
             return TCliDevice::ExitInterrupted;
         return allSucceeded ? 0 : ExitFailed;
     }
-
-    std::unique_ptr<TCliCommand> single_;
 };
 
 class TVerifyLayoutCommand : public TCliCommand {
@@ -253,33 +268,17 @@ QJsonObject ReportJson(const TKeyboardReport& report) {
             {QStringLiteral("layoutValid"), !report.LayoutError()}};
 }
 
-// The one-keyboard report stays as it was; several keyboards, --all or --json read them all
-// at once.
-class TInfoReportsCommand : public TCliCommand {
+class TInfoReportsCommand : public TBatchFormCommand {
 public:
-    TInfoReportsCommand() : single_(MakeInfoCommand()) {}
-    QString Name() const override { return single_->Name(); }
-    QString Summary() const override { return single_->Summary(); }
-    int ArgumentCount() const override { return single_->ArgumentCount(); }
-    void AddOptions(QCommandLineParser& parser) const override {
-        single_->AddOptions(parser);
-        parser.addOption(AllOption(QStringLiteral("Report on")));
-        parser.addOption(
-            {QStringLiteral("json"),
-             QStringLiteral("Print the reports as JSON, for scripts (one keyboard or several).")});
+    TInfoReportsCommand()
+        : TBatchFormCommand(
+              MakeInfoCommand(), QStringLiteral("Report on"),
+              QStringLiteral("Print the reports as JSON, for scripts (one keyboard or several).")) {
     }
 
-    int Run(TCliContext& context, const QCommandLineParser& parser) const override {
-        if (!IsBatch(parser))
-            return single_->Run(context, parser);
-        return WithDevices(context, parser, [&](TCliDevices& devices) {
-            return ReportAll(context, devices, parser);
-        });
-    }
-
-private:
-    static int ReportAll(TCliContext& context, TCliDevices& devices,
-                         const QCommandLineParser& parser) {
+protected:
+    int RunBatch(TCliContext& context, TCliDevices& devices,
+                 const QCommandLineParser& parser) const override {
         TKeyboardBatch batch(devices.Manager(), devices.Devices());
         std::vector<std::unique_ptr<TKeyboardReport>> reports(batch.Count());
         const bool loader = parser.isSet(QStringLiteral("loader"));
@@ -334,8 +333,6 @@ private:
             return TCliDevice::ExitInterrupted;
         return allSucceeded ? 0 : ExitFailed;
     }
-
-    std::unique_ptr<TCliCommand> single_;
 };
 
 } // namespace
