@@ -8,6 +8,7 @@
 #include "ui/main/CommandState.h"
 #include "ui/main/Commands.h"
 #include "ui/main/DeviceJobs.h"
+#include "ui/main/LayoutHistory.h"
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
 #include "ui/main/fmuMessageWindow.h"
@@ -26,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QToolBar>
+#include <QUndoStack>
 
 void TfmMain::CreateCommands() {
     commands_ = new TCommandSet(this, [this](const auto& command) { return Run(command); });
@@ -54,6 +56,8 @@ void TfmMain::CreateCommands() {
         {TCommand::ExportPdf, text("Export as PDF..."), {}, text("application-pdf"), {}, {}, false, [this] { ExportPdf(); }},
         {TCommand::Exit, text("&Exit"), {}, text("application-exit"), {}, {}, false, [this] { close(); }},
 
+        {TCommand::Undo, text("Undo"), key(Qt::CTRL | Qt::Key_Z), text("edit-undo"), {}, {}, false, [this] { Undo(); }},
+        {TCommand::Redo, text("Redo"), key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), text("edit-redo"), {}, {}, false, [this] { Redo(); }},
         {TCommand::Cut, text("Cut"), key(Qt::CTRL | Qt::Key_X), text("edit-cut"), {}, {}, false, [this] { Copy(); RequireLayout().ClearSelectedKeys(); }},
         {TCommand::Copy, text("Copy"), key(Qt::CTRL | Qt::Key_C), text("edit-copy"), {}, {}, false, [this] { Copy(); }},
         {TCommand::Paste, text("Paste"), key(Qt::CTRL | Qt::Key_V), text("edit-paste"), {}, {}, false, [this] { Paste(); }},
@@ -118,6 +122,9 @@ void TfmMain::CreateCommands() {
     // clang-format on
     for (const TCommandRow& row : rows)
         commands_->Add(row);
+    commands_->Action(TCommand::Redo)
+        ->setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 }
 
 TCommandState TfmMain::CurrentState() const {
@@ -135,6 +142,11 @@ TCommandState TfmMain::CurrentState() const {
         state.SelectionMeetsGroup = layout.SelectionIntersectsGroup();
         state.LayerCount = layout.Layers()->Count();
         state.LayerIndex = layout.LayerIndex();
+        const QUndoStack& history = activeDoc_->History().Stack();
+        state.UndoText = history.canUndo() ? history.undoText() : QString();
+        state.RedoText = history.canRedo() ? history.redoText() : QString();
+        state.CanUndo = history.canUndo();
+        state.CanRedo = history.canRedo();
     }
     const QMimeData* clipboard = QApplication::clipboard()->mimeData();
     state.CanPaste = clipboard && clipboard->hasText();
