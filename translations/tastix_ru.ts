@@ -99,6 +99,14 @@
     </message>
 </context>
 <context>
+    <name>CommandState</name>
+    <message>
+        <source>%1 %2</source>
+        <comment>Undo Replace</comment>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>CstKeyDialog</name>
     <message>
         <source>New key</source>
@@ -1071,6 +1079,17 @@ Program memory size, bytes: %2</source>
     </message>
 </context>
 <context>
+    <name>TEditorDialogs</name>
+    <message>
+        <source>Key properties</source>
+        <translation>Свойства клавиши</translation>
+    </message>
+    <message>
+        <source>Key picture</source>
+        <translation>Изображение клавиши</translation>
+    </message>
+</context>
+<context>
     <name>TFirmwareCheckOperation</name>
     <message>
         <source>program %1</source>
@@ -1811,6 +1830,18 @@ Write layout?</source>
         <source>PDF document (*.pdf)</source>
         <translation>Документ PDF (*.pdf)</translation>
     </message>
+    <message>
+        <source>Edit</source>
+        <translation>Правка</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
 </context>
 <context>
     <name>TfmMessageWindow</name>
@@ -1969,6 +2000,41 @@ Write layout?</source>
     <message>
         <source>Operation is in progress. Cancel operation?</source>
         <translation>Операция выполняется. Прервать её?</translation>
+    </message>
+</context>
+<context>
+    <name>TfmRecovery</name>
+    <message>
+        <source>Recover layouts</source>
+        <translation>Восстановление раскладок</translation>
+    </message>
+    <message>
+        <source>Tastix did not end normally. These layouts had changes that were not saved:</source>
+        <translation>Tastix не был завершён нормально. В этих раскладках остались несохранённые изменения:</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>(never saved)</source>
+        <translation>(не сохранялась)</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Отбросить</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "support/AppSettings.h"
 #include "support/DataPaths.h"
 #include "support/LogFile.h"
+#include "support/RecoveryStore.h"
 #include "support/Version.h"
 #include "ui/common/AppTitle.h"
 #include "ui/common/Prompt.h"
@@ -174,11 +175,15 @@ int RunGui(int argc, char* argv[]) {
     manager->LoadData();
     TQtPrompt prompt;
     const auto windowState = WindowState(options);
-    auto window = std::make_unique<TfmMain>(
-        TMainServices{*manager, settings, log, TLogMessage::Instance(), prompt, *windowState});
+    TMainServices services{*manager, settings, log, TLogMessage::Instance(), prompt, *windowState};
+    // A start-up timing run keeps no copies and offers none.
+    if (!options.QuitWhenShown)
+        services.RecoveryDir = TRecoveryStore::DefaultDir();
+    auto window = std::make_unique<TfmMain>(services);
     app.SetExceptionHandler(&window->ExceptionHandler());
     window->show();
-    if (options.Files.isEmpty())
+    const int recovered = window->RecoverDocuments();
+    if (options.Files.isEmpty() && recovered == 0)
         window->Run([&window] { window->NewDocument(); });
     else
         window->OpenFiles(options.Files);

@@ -17,6 +17,9 @@ using TModalRunner = std::function<int(QDialog& dialog)>;
 using TNotesPlayer =
     std::function<void(const QString& notesText, const std::function<void()>& ended)>;
 
+// Runs a write of an editing dialog as the undo step `name`.
+using TStepRunner = std::function<bool(const QString& name, const std::function<void()>& command)>;
+
 // What the editing dialogs need from the program: the prompt seam for questions and file
 // dialogs, the runner where errors are shown, how modal dialogs run and how melodies play.
 struct TEditorServices {
@@ -26,4 +29,6 @@ struct TEditorServices {
         return dialog.exec();
     };
     TNotesPlayer Play;
+    // Where the dialogs open beside the documents name their undo steps; none: Run.
+    TStepRunner RunStep = {};
 };

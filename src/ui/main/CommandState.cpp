@@ -3,12 +3,26 @@
 #include "ui/main/Commands.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 namespace {
 
 void Set(TCommandSet& commands, TCommand command, bool enabled) {
     if (commands.Contains(command))
         commands.Action(command)->setEnabled(enabled);
+}
+
+// "Undo Replace": the command with the name of the step it takes back or does again.
+void Name(TCommandSet& commands, TCommand command, const QString& step) {
+    if (!commands.Contains(command))
+        return;
+    QAction* action = commands.Action(command);
+    const QString text = step.isEmpty()
+                             ? action->iconText()
+                             : QCoreApplication::translate("CommandState", "%1 %2", "Undo Replace")
+                                   .arg(action->iconText(), step);
+    action->setText(text);
+    action->setToolTip(text);
 }
 
 void Check(TCommandSet& commands, TCommand command, bool checked) {
@@ -63,6 +77,10 @@ void ApplyCommandState(const TCommandState& state, TCommandSet& commands) {
     // The preview shows key pictures, which the plain layout view does not.
     Set(commands, TCommand::Preview, doc && state.ViewMode != 0);
     Set(commands, TCommand::Paste, doc && state.CanPaste);
+    Set(commands, TCommand::Undo, doc && state.CanUndo);
+    Set(commands, TCommand::Redo, doc && state.CanRedo);
+    Name(commands, TCommand::Undo, state.UndoText);
+    Name(commands, TCommand::Redo, state.RedoText);
     Set(commands, TCommand::Group, doc && state.MultiSelection);
     Set(commands, TCommand::Ungroup, doc && state.SelectionMeetsGroup);
 

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QString>
+
 class TCommandSet;
 
 // What the enabled and checked states of the commands depend on, read from the active
 // document, the clipboard, the settings and the windows at one moment.
 struct TCommandState {
     bool HasDocument = false;
-    bool Modified = false;            // the active layout's IsModified
+    bool Modified = false; // the active layout's IsModified
+    bool CanUndo = false;  // the active document's history has a step to undo
+    bool CanRedo = false;  // ... and one to redo
+    QString UndoText;      // their names
+    QString RedoText;
     bool HasReader = false;           // the active layout's model has a card reader
     bool HasKeyLock = false;          // ... and key lock positions
     bool CanPaste = false;            // the clipboard holds text

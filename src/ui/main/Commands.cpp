@@ -19,7 +19,11 @@ void TCommandSet::Add(const TCommandRow& row) {
     action->setToolTip(row.Hint.isEmpty() ? toolCaption : row.Hint);
     action->setCheckable(row.Checkable);
     // Checkable commands set their own check in the refresh; the handler runs on trigger.
-    connect(action, &QAction::triggered, this, [this, handler = row.Handler] { runner_(handler); });
+    connect(action, &QAction::triggered, this, [this, action, handler = row.Handler] {
+        QAction* outer = std::exchange(running_, action);
+        runner_(handler);
+        running_ = outer;
+    });
     actions_[row.Command] = action;
 }
 

@@ -23,6 +23,8 @@ enum class TCommand {
     Print,
     ExportPdf,
     Exit,
+    Undo,
+    Redo,
     Cut,
     Copy,
     Paste,
@@ -109,8 +111,11 @@ public:
     const std::map<TCommand, QAction*>& Actions() const { return actions_; }
 
     static QString PlainCaption(const QString& caption);
+    // The command whose handler runs now, if any.
+    QAction* Running() const { return running_; }
 
 private:
     TCommandRunner runner_;
+    QAction* running_ = nullptr;
     std::map<TCommand, QAction*> actions_;
 };

@@ -5,11 +5,13 @@
 #include "model/KBLayout.h"
 #include "model/Keyboard.h"
 #include "support/AppSettings.h"
+#include "support/RecoveryStore.h"
 #include "ui/common/FileFilters.h"
 #include "ui/common/Prompt.h"
 #include "ui/grid/KeyGrid.h"
 #include "ui/grid/KeyGridGeometry.h"
 #include "ui/main/BinarySaveQuestion.h"
+#include "ui/main/LayoutHistory.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -39,6 +41,7 @@ TfmDoc::TfmDoc(TKeyboardManager& manager, TAppSettings& settings, IPrompt& promp
                TCommandRunner runner, int number, QWidget* parent)
     : QWidget(parent), manager_(manager), settings_(settings), prompt_(prompt),
       runner_(std::move(runner)), layout_(manager.CreateLayout()),
+      history_(new TLayoutHistory(manager, *layout_, this)),
       grid_(new TKeyGrid(*layout_, settings, this)), deleteAction_(new QAction(tr("Delete"), this)),
       statusBar_(new QStatusBar(this)) {
     setWindowTitle(tr("Layout %1").arg(number));
@@ -65,7 +68,40 @@ TfmDoc::TfmDoc(TKeyboardManager& manager, TAppSettings& settings, IPrompt& promp
     connect(grid_, &QWidget::customContextMenuRequested, this, &TfmDoc::ShowContextMenu);
     setFocusProxy(grid_);
 
-    layout_->SetOnChange([this](TMComponent*) { Refresh(); });
+    layout_->SetOnChange([this](TMComponent*) {
+        history_->NoteChange();
+        Refresh();
+    });
+    autosave_.setSingleShot(true);
+    connect(&autosave_, &QTimer::timeout, this, &TfmDoc::UpdateRecoveryCopy);
+    connect(history_, &TLayoutHistory::Changed, this, [this] {
+        Refresh();
+        if (recovery_)
+            autosave_.start();
+    });
+}
+
+void TfmDoc::SetRecovery(TRecoveryStore* store, std::chrono::milliseconds delay) {
+    recovery_ = store;
+    autosave_.setInterval(delay);
+}
+
+void TfmDoc::UpdateRecoveryCopy() {
+    autosave_.stop();
+    if (!recovery_)
+        return;
+    if (!layout_->Modified()) {
+        recovery_->Remove(layout_->ID());
+        return;
+    }
+    recovery_->Save(layout_->ID(), {windowTitle(), layout_->FileName(), formatIndex_},
+                    manager_.LayoutToText(*layout_));
+}
+
+void TfmDoc::RemoveRecoveryCopy() {
+    autosave_.stop();
+    if (recovery_)
+        recovery_->Remove(layout_->ID());
 }
 
 void TfmDoc::SetContextCommands(const QList<QAction*>& commands, int deleteAt) {
@@ -98,6 +134,7 @@ void TfmDoc::ShowContextMenu(const QPoint& at) {
 }
 
 TfmDoc::~TfmDoc() {
+    RemoveRecoveryCopy();
     layout_->SetOnChange({});
     delete layout_;
 }
@@ -134,9 +171,15 @@ bool TfmDoc::Save() {
     if (!ConfirmSave(formatIndex_))
         return false;
     manager_.SaveLayout(*layout_, formatIndex_, layout_->FileName());
-    layout_->ClearModified();
-    Refresh();
+    Saved();
     return true;
+}
+
+void TfmDoc::Saved() {
+    layout_->ClearModified();
+    history_->MarkSaved();
+    RemoveRecoveryCopy();
+    Refresh();
 }
 
 bool TfmDoc::ConfirmSave(int formatIndex) {
@@ -159,8 +202,7 @@ bool TfmDoc::SaveAs(const QString& proposedName) {
     manager_.SaveLayout(*layout_, choice->FilterIndex - 1, fileName);
     formatIndex_ = choice->FilterIndex - 1;
     SetFileCaption(fileName);
-    layout_->ClearModified();
-    Refresh();
+    Saved();
     return true;
 }
 
@@ -198,6 +240,9 @@ void TfmDoc::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    RemoveRecoveryCopy();
+    // The window is deleted later, maybe after the store: it keeps no copy any more.
+    recovery_ = nullptr;
     emit Closing(this);
     event->accept();
 }

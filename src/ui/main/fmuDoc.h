@@ -2,7 +2,9 @@
 
 #include "ui/common/CommandRunner.h"
 
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 
 class IPrompt;
 class QAction;
@@ -12,9 +14,12 @@ class TAppSettings;
 class TKBLayout;
 class TKeyboardManager;
 class TKeyGrid;
+class TLayoutHistory;
+class TRecoveryStore;
 
 // A layout document: one layout (created here, destroyed with the window) shown in the key
-// grid, with a status bar naming the keyboard model and whether the layout is modified.
+// grid, with a status bar naming the keyboard model and whether the layout is modified, its
+// undo history and, while it is modified, a recovery copy written after each pause in editing.
 class TfmDoc : public QWidget {
     Q_OBJECT
 
@@ -26,6 +31,11 @@ public:
 
     TKBLayout& Layout() const { return *layout_; }
     TKeyGrid& Grid() const { return *grid_; }
+    TLayoutHistory& History() const { return *history_; }
+    // Where the recovery copy goes (none: nowhere), `delay` after the last change.
+    void SetRecovery(TRecoveryStore* store, std::chrono::milliseconds delay);
+    // Writes the recovery copy now while the layout is modified, else removes it.
+    void UpdateRecoveryCopy();
     // The grid's context menu: the main window's edit commands, with "Delete" placed after
     // the first `deleteAt` of them.
     void SetContextCommands(const QList<QAction*>& commands, int deleteAt);
@@ -70,6 +80,9 @@ private:
     void ShowContextMenu(const QPoint& at);
     // The binary image question for the save format; true when saving may go on.
     bool ConfirmSave(int formatIndex);
+    // After saving: the history's saved state, no recovery copy.
+    void Saved();
+    void RemoveRecoveryCopy();
 
     TKeyboardManager& manager_;
     TAppSettings& settings_;
@@ -78,6 +91,9 @@ private:
     IPrompt& prompt_;
     TCommandRunner runner_;
     TKBLayout* layout_;
+    TLayoutHistory* history_;
+    TRecoveryStore* recovery_ = nullptr;
+    QTimer autosave_;
     int formatIndex_ = 0;
     bool closeAnswered_ = false;
     TKeyGrid* grid_;

@@ -10,6 +10,7 @@
 #include "support/DataPaths.h"
 #include "support/Error.h"
 #include "support/LogFile.h"
+#include "support/RecoveryStore.h"
 #include "ui/common/AppIcon.h"
 #include "ui/common/AppTitle.h"
 #include "ui/common/Prompt.h"
@@ -25,6 +26,7 @@
 #include "ui/main/CommandState.h"
 #include "ui/main/Commands.h"
 #include "ui/main/CompletionQueue.h"
+#include "ui/main/LayoutHistory.h"
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMessageWindow.h"
 #include "ui/main/fmuUpdates.h"
@@ -75,7 +77,9 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
     : QMainWindow(parent), manager_(services.Manager), settings_(services.Settings),
       log_(services.Log), prompt_(services.Prompt), windowState_(services.WindowState),
       exceptionHandler_(std::make_unique<TExceptionHandler>(log_, settings_, prompt_)),
-      mdi_(new QMdiArea(this)) {
+      mdi_(new QMdiArea(this)), autosaveDelay_(services.AutosaveDelay) {
+    if (!services.RecoveryDir.isEmpty())
+        recovery_ = std::make_unique<TRecoveryStore>(services.RecoveryDir, log_);
     exceptionHandler_->SetParent(this);
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("%1 %2").arg(AppTitle(), FileVersionText()));
@@ -141,11 +145,35 @@ QList<TfmDoc*> TfmMain::Documents() const {
 }
 
 bool TfmMain::Run(const std::function<void()>& command) {
+    // The outermost run is the user's action; the documents' steps bracket it.
+    const bool action = stepDepth_++ == 0;
+    const QList<TfmDoc*> docs = action ? Documents() : QList<TfmDoc*>{};
+    if (action) {
+        if (const QAction* running = commands_ ? commands_->Running() : nullptr)
+            stepName_ = TCommandSet::PlainCaption(running->text());
+        if (stepName_.isEmpty())
+            stepName_ = tr("Edit");
+        exceptionHandler_->Run([&] {
+            for (TfmDoc* doc : docs)
+                doc->History().BeginStep(stepName_, stepTyping_);
+        });
+    }
     bool done = false;
     exceptionHandler_->Run([&] {
         command();
         done = true;
     });
+    if (--stepDepth_ == 0) {
+        exceptionHandler_->Run([&] {
+            // A document made by the action starts its history with what it was made with.
+            for (TfmDoc* doc : Documents()) {
+                if (docs.contains(doc))
+                    doc->History().EndStep(stepName_, stepTyping_);
+            }
+        });
+        stepName_.clear();
+        stepTyping_ = false;
+    }
     RefreshCommands();
     return done;
 }
@@ -186,6 +214,8 @@ void TfmMain::CreateMenus() {
     file->addAction(c.Action(TCommand::Exit));
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addActions({c.Action(TCommand::Undo), c.Action(TCommand::Redo)});
+    edit->addSeparator();
     edit->addActions(
         {c.Action(TCommand::Cut), c.Action(TCommand::Copy), c.Action(TCommand::Paste)});
     edit->addSeparator();
@@ -258,6 +288,8 @@ void TfmMain::CreateToolbars() {
     standardBar_ = makeBar(tr("Standard"), QStringLiteral("Standard"));
     standardBar_->addActions(
         {c.Action(TCommand::New), c.Action(TCommand::Open), c.Action(TCommand::Save)});
+    standardBar_->addSeparator();
+    standardBar_->addActions({c.Action(TCommand::Undo), c.Action(TCommand::Redo)});
     standardBar_->addSeparator();
     standardBar_->addActions({c.Action(TCommand::Cut), c.Action(TCommand::Copy),
                               c.Action(TCommand::Paste), c.Action(TCommand::Find),
@@ -407,6 +439,8 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 
 TfmDoc* TfmMain::AddDocument(std::unique_ptr<TfmDoc> doc) {
     doc->Refresh();
+    doc->History().Start();
+    doc->SetRecovery(recovery_.get(), autosaveDelay_);
     const TCommandSet& c = *commands_;
     QAction* properties = doc->AddMenuAlias(c.Action(TCommand::EditKey), tr("Properties"));
     doc->SetContextCommands(

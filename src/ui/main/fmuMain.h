@@ -46,6 +46,8 @@ class TKeyboardManager;
 class TLogFile;
 class TLogMessage;
 class TOperationThread;
+class TRecoveryStore;
+struct TRecoveryCopy;
 struct TCommandState;
 
 // What the main window works with. The program passes the process-wide objects; tests pass
@@ -61,6 +63,9 @@ struct TMainServices {
     TModalRunner Modal = [](QDialog& dialog) {
         return dialog.exec();
     };
+    // Where recovery copies of modified documents go; empty: none are kept.
+    QString RecoveryDir = {};
+    std::chrono::milliseconds AutosaveDelay = std::chrono::seconds(30);
 };
 
 // The main window: layout documents in a multiple-document area, the menus and toolbars of
@@ -107,8 +112,15 @@ public:
 
     // Sets every command's enabled and checked state from the active document.
     void RefreshCommands();
-    // Runs a command: its errors go to the exception handler. False when it failed.
+    // Runs a command: its errors go to the exception handler. False when it failed. What it
+    // changes in the documents is one undo step, named by the menu command being run.
     bool Run(const std::function<void()>& command);
+    // The same for a write of an editing dialog: the step is `name`, and consecutive writes
+    // of the dialog to the same keys are one step.
+    bool RunStep(const QString& name, const std::function<void()>& command);
+    // Offers the copies of programs that did not end normally; the number of documents
+    // recovered.
+    int RecoverDocuments();
     // Where every error of a command ends up; the application object routes escaping ones here.
     TExceptionHandler& ExceptionHandler() const { return *exceptionHandler_; }
 
@@ -148,7 +160,11 @@ private:
     TKBLayout& RequireLayout() const;
     // The active layout's current layer, whose sections the section dialogs edit.
     TLayer& CurrentLayer() const;
+    std::unique_ptr<TfmDoc> CreateDocument();
     TfmDoc* AddDocument(std::unique_ptr<TfmDoc> doc);
+    void OpenRecovered(const TRecoveryCopy& copy);
+    void Undo();
+    void Redo();
     void SubWindowActivated(QMdiSubWindow* window);
     void DocumentClosing(TfmDoc* doc);
     void OpenWithDialog();
@@ -269,4 +285,10 @@ private:
     bool jobRunning_ = false;
     std::chrono::steady_clock::time_point jobStarted_;
     bool closeAfterJob_ = false;
+    std::unique_ptr<TRecoveryStore> recovery_;
+    std::chrono::milliseconds autosaveDelay_;
+    // The action being run: its depth, and its step's name.
+    int stepDepth_ = 0;
+    QString stepName_;
+    bool stepTyping_ = false;
 };

@@ -8,6 +8,7 @@
 #include "ui/main/CommandState.h"
 #include "ui/main/Commands.h"
 #include "ui/main/DeviceJobs.h"
+#include "ui/main/LayoutHistory.h"
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
 #include "ui/main/fmuMessageWindow.h"
@@ -26,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QToolBar>
+#include <QUndoStack>
 
 void TfmMain::CreateCommands() {
     commands_ = new TCommandSet(this, [this](const auto& command) { return Run(command); });
@@ -55,6 +57,8 @@ void TfmMain::CreateCommands() {
         {TCommand::ExportPdf, tr("Export as PDF..."), {}, icon("application-pdf"), {}, {}, false, [this] { ExportPdf(); }},
         {TCommand::Exit, tr("&Exit"), {}, icon("application-exit"), {}, {}, false, [this] { close(); }},
 
+        {TCommand::Undo, tr("Undo"), key(Qt::CTRL | Qt::Key_Z), icon("edit-undo"), {}, {}, false, [this] { Undo(); }},
+        {TCommand::Redo, tr("Redo"), key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), icon("edit-redo"), {}, {}, false, [this] { Redo(); }},
         {TCommand::Cut, tr("Cut"), key(Qt::CTRL | Qt::Key_X), icon("edit-cut"), {}, {}, false, [this] { Copy(); RequireLayout().ClearSelectedKeys(); }},
         {TCommand::Copy, tr("Copy"), key(Qt::CTRL | Qt::Key_C), icon("edit-copy"), {}, {}, false, [this] { Copy(); }},
         {TCommand::Paste, tr("Paste"), key(Qt::CTRL | Qt::Key_V), icon("edit-paste"), {}, {}, false, [this] { Paste(); }},
@@ -119,6 +123,9 @@ void TfmMain::CreateCommands() {
     // clang-format on
     for (const TCommandRow& row : rows)
         commands_->Add(row);
+    commands_->Action(TCommand::Redo)
+        ->setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 }
 
 TCommandState TfmMain::CurrentState() const {
@@ -136,6 +143,11 @@ TCommandState TfmMain::CurrentState() const {
         state.SelectionMeetsGroup = layout.SelectionIntersectsGroup();
         state.LayerCount = layout.Layers()->Count();
         state.LayerIndex = layout.LayerIndex();
+        const QUndoStack& history = activeDoc_->History().Stack();
+        state.UndoText = history.canUndo() ? history.undoText() : QString();
+        state.RedoText = history.canRedo() ? history.redoText() : QString();
+        state.CanUndo = history.canUndo();
+        state.CanRedo = history.canRedo();
     }
     const QMimeData* clipboard = QApplication::clipboard()->mimeData();
     state.CanPaste = clipboard && clipboard->hasText();

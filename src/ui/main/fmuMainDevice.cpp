@@ -13,6 +13,7 @@
 #include "ui/device/ProgressWindow.h"
 #include "ui/main/CompletionQueue.h"
 #include "ui/main/DeviceJobs.h"
+#include "ui/main/LayoutHistory.h"
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
 
@@ -219,11 +220,12 @@ void TfmMain::ReadLayout() {
     RunOperation(
         std::make_shared<TReadLayoutOperation>(manager_, *read),
         [this, read, device = CurrentDeviceText()] {
-            auto doc = std::make_unique<TfmDoc>(
-                manager_, settings_, prompt_, [this](const auto& command) { return Run(command); },
-                static_cast<int>(Documents().size()) + 1);
-            doc->Layout().Assign(*read);
-            TfmDoc* added = AddDocument(std::move(doc));
+            // A new document, and reading the layout into it its first undo step.
+            TfmDoc* added = AddDocument(CreateDocument());
+            const QString step = tr("Read layout");
+            added->History().BeginStep(step, false);
+            added->Layout().Assign(*read);
+            added->History().EndStep(step, false);
             ReportResult(QT_TR_NOOP("Layout read from %1 into %2"), {device, added->windowTitle()});
         },
         [read] { delete read; });

@@ -13,10 +13,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-TfmDoc* TfmMain::NewDocument() {
-    auto doc = std::make_unique<TfmDoc>(
+std::unique_ptr<TfmDoc> TfmMain::CreateDocument() {
+    return std::make_unique<TfmDoc>(
         manager_, settings_, prompt_, [this](const auto& command) { return Run(command); },
         static_cast<int>(Documents().size()) + 1);
+}
+
+TfmDoc* TfmMain::NewDocument() {
+    std::unique_ptr<TfmDoc> doc = CreateDocument();
     // Nothing to lose yet: closing an untouched new layout asks nothing.
     doc->Layout().ClearModified();
     return AddDocument(std::move(doc));
@@ -33,9 +37,7 @@ void TfmMain::OpenWithDialog() {
 void TfmMain::OpenFile(const QString& fileName, int formatIndex) {
     recentFiles_.Add(fileName, formatIndex);
     UpdateRecentMenu();
-    auto doc = std::make_unique<TfmDoc>(
-        manager_, settings_, prompt_, [this](const auto& command) { return Run(command); },
-        static_cast<int>(Documents().size()) + 1);
+    std::unique_ptr<TfmDoc> doc = CreateDocument();
     doc->SetFileCaption(fileName);
     manager_.OpenLayout(doc->Layout(), formatIndex, fileName);
     doc->SetFormatIndex(formatIndex);

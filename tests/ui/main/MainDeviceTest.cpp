@@ -205,6 +205,13 @@ TEST_F(MainDeviceTest, WriteAndReadALayoutWithTheProgressWindowThenACancelLeaves
     EXPECT_EQ(Doc()->windowTitle(), QStringLiteral("Layout 2"));
     EXPECT_EQ(Key(Layout(), 0, 3, 4)->PressCodes()->GetText(), QStringLiteral("+A -A"));
     EXPECT_EQ(Key(Layout(), 2, 8, 8)->PressCodes()->GetText(), QStringLiteral("+B -B"));
+    // Reading is the new document's first step; taking it back leaves the keyboard alone.
+    EXPECT_EQ(Action(TCommand::Undo)->text(), QStringLiteral("Undo Read layout"));
+    Trigger(TCommand::Undo);
+    EXPECT_FALSE(main->JobRunning());
+    EXPECT_TRUE(Key(Layout(), 0, 3, 4)->PressCodes()->IsEmpty());
+    Trigger(TCommand::Redo);
+    EXPECT_EQ(Key(Layout(), 0, 3, 4)->PressCodes()->GetText(), QStringLiteral("+A -A"));
 
     // Stopping a write half way: no error, and a keyboard without a layout. The keyboard holds
     // this layout already: a change gives the write pages to write.

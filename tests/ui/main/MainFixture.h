@@ -63,8 +63,9 @@ protected:
         manager->LoadData();
         state = std::make_unique<QSettings>(dir.filePath(QStringLiteral("window.conf")),
                                             QSettings::IniFormat);
-        main = std::make_unique<TfmMain>(TMainServices{
-            *manager, *settings, *log, TLogMessage::Instance(), prompt, *state, modal});
+        main = std::make_unique<TfmMain>(TMainServices{*manager, *settings, *log,
+                                                       TLogMessage::Instance(), prompt, *state,
+                                                       modal, recoveryDir, autosaveDelay});
         main->show();
     }
 
@@ -105,4 +106,7 @@ protected:
         ADD_FAILURE() << "unexpected dialog " << dialog.windowTitle().toStdString();
         return int(QDialog::Rejected);
     };
+    // Recovery copies: none unless a test names a folder.
+    QString recoveryDir;
+    std::chrono::milliseconds autosaveDelay = std::chrono::seconds(30);
 };
