@@ -29,8 +29,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt finds its platform, image format and SVG plugins at run time, so no linked library
 # names them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins, libqt6svg6")
-# tastix-sim serves its nodes through FUSE; the toolbars take their icons from the theme.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fuse3, breeze-icon-theme")
+# tastix-sim serves its nodes through FUSE; the toolbars take their icons from the theme; Qt's
+# own dialogs (files, printing, message box buttons) speak the user's language with Qt's
+# translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fuse3, breeze-icon-theme, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst
                                        ${PROJECT_SOURCE_DIR}/packaging/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -258,6 +258,7 @@ void TAppSettings::ReadFile() {
     values.UpdateBaseUrl = reader.String(QStringLiteral("UpdateBaseUrl"), values.UpdateBaseUrl);
     values.UpdateDownloadPage =
         reader.String(QStringLiteral("UpdateDownloadPage"), values.UpdateDownloadPage);
+    values.Language = reader.String(QStringLiteral("Language"), values.Language);
 
     const bool logEnabled = reader.Bool(QStringLiteral("LogEnabled"), DefaultLogEnabled());
     const QString logFileName = reader.String(QStringLiteral("LogFileName"), DefaultLogFileName());
@@ -363,6 +364,7 @@ void TAppSettings::WriteFile() {
         ini.setValue(QStringLiteral("ReportAddress"), values.ReportAddress);
         ini.setValue(QStringLiteral("UpdateBaseUrl"), values.UpdateBaseUrl);
         ini.setValue(QStringLiteral("UpdateDownloadPage"), values.UpdateDownloadPage);
+        ini.setValue(QStringLiteral("Language"), values.Language);
         ini.setValue(QStringLiteral("LogEnabled"), int(log_.Enabled()));
         ini.setValue(QStringLiteral("LogFileName"), log_.FileName());
         ini.endGroup();
@@ -441,6 +443,8 @@ QString TAppSettings::UpdateBaseUrl() const { return Get(&TValues::UpdateBaseUrl
 void TAppSettings::SetUpdateBaseUrl(const QString& url) { Set(&TValues::UpdateBaseUrl, url); }
 QString TAppSettings::UpdateDownloadPage() const { return Get(&TValues::UpdateDownloadPage); }
 void TAppSettings::SetUpdateDownloadPage(const QString& url) { Set(&TValues::UpdateDownloadPage, url); }
+QString TAppSettings::Language() const { return Get(&TValues::Language); }
+void TAppSettings::SetLanguage(const QString& language) { Set(&TValues::Language, language); }
 // clang-format on
 
 bool TAppSettings::LogEnabled() const {

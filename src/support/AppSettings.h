@@ -80,6 +80,9 @@ public:
     void SetUpdateBaseUrl(const QString& url);
     QString UpdateDownloadPage() const;
     void SetUpdateDownloadPage(const QString& url);
+    // The windows' language: "" follows the system, else "en" or "ru". Read at start-up.
+    QString Language() const;
+    void SetLanguage(const QString& language);
 
     // These two live in the log object; the settings only carry them to and from the file.
     bool LogEnabled() const;
@@ -127,6 +130,7 @@ private:
         QString ReportAddress = DefaultReportAddress();
         QString UpdateBaseUrl;
         QString UpdateDownloadPage;
+        QString Language;
         QList<TMruEntry> Mru;
         QStringList FindHistory;
         QStringList ReplaceFindHistory;

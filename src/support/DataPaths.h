@@ -2,13 +2,14 @@
 
 #include <QString>
 
-// Where the shipped files are found: "Data", "Doc" (the user guide) and "Driver" beside the
+// Where the shipped files are found: "Data", "Doc" (the user guide), "Driver" and
+// "Translations" (the interface's languages) beside the
 // executable first (the build tree), then under "../share/tastix" relative to it (an
 // installed program). A data directory given on the command line (--data) replaces both.
 namespace DataPaths {
 
-// The shipped folder `name` ("Data", "Doc", "Driver") for an executable in executableDir:
-// beside it, else "../share/tastix/<name>"; when neither exists, the one beside it.
+// The shipped folder `name` ("Data", "Doc", "Driver", "Translations") for an executable in
+// executableDir: beside it, else "../share/tastix/<name>"; when neither exists, the one beside it.
 QString FindShippedDir(const QString& executableDir, const QString& name);
 // The same for the running executable.
 QString ShippedDir(const QString& name);

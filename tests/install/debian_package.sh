@@ -12,6 +12,7 @@ contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 app=com.morvena.Tastix
 for file in ./usr/bin/tastix ./usr/bin/tastix-cli ./usr/bin/tastix-sim \
   ./usr/share/tastix/Data/Keyboards/KB64.xml ./usr/share/applications/$app.desktop \
+  ./usr/share/tastix/Translations/tastix_ru.qm \
   ./usr/share/metainfo/$app.metainfo.xml ./usr/share/mime/packages/tastix.xml \
   ./usr/share/icons/hicolor/scalable/apps/$app.svg ./usr/share/man/man1/tastix-cli.1.gz \
   ./usr/share/bash-completion/completions/tastix-cli \
@@ -24,6 +25,7 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for library in libqt6core6 libqt6widgets6 libxml2 libhidapi-hidraw0 libfuse3-3 libc6; do
   expect_contains "Depends" "$depends" "$library"
 done
+expect_contains "Recommends" "$(dpkg-deb --field "$deb" Recommends)" "qt6-translations-l10n"
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx './postinst' || fail "no postinst"
 dpkg-deb --info "$deb" postinst | grep -q 'udevadm control --reload-rules' ||
   fail "postinst does not reload the udev rules"

@@ -72,19 +72,31 @@ TEST_F(AppSettingsTest, MissingFileGivesDefaultsAndSaveWritesEveryKey) {
     ini.beginGroup(QStringLiteral("SETTINGS"));
     QStringList keys = ini.childKeys();
     keys.sort();
-    QStringList expected = {
-        QStringLiteral("DockPanelHeight"),    QStringLiteral("MessageFormDocked"),
-        QStringLiteral("DeviceName"),         QStringLiteral("KeyboardID"),
-        QStringLiteral("SaveBeforeUpload"),   QStringLiteral("CheckUpdateOnLoad"),
-        QStringLiteral("ViewMode"),           QStringLiteral("FontPixelsPerInch"),
-        QStringLiteral("FontCharset"),        QStringLiteral("FontColor"),
-        QStringLiteral("FontHeight"),         QStringLiteral("FontSize"),
-        QStringLiteral("FontStyle"),          QStringLiteral("FontName"),
-        QStringLiteral("LogEnabled"),         QStringLiteral("LogFileName"),
-        QStringLiteral("DevicePaths"),        QStringLiteral("PS2DevicePath"),
-        QStringLiteral("VerifyAfterWrite"),   QStringLiteral("BackupBeforeWrite"),
-        QStringLiteral("ReportAddress"),      QStringLiteral("UpdateBaseUrl"),
-        QStringLiteral("UpdateDownloadPage"), QStringLiteral("AskBinarySave")};
+    QStringList expected = {QStringLiteral("DockPanelHeight"),
+                            QStringLiteral("MessageFormDocked"),
+                            QStringLiteral("DeviceName"),
+                            QStringLiteral("KeyboardID"),
+                            QStringLiteral("SaveBeforeUpload"),
+                            QStringLiteral("CheckUpdateOnLoad"),
+                            QStringLiteral("ViewMode"),
+                            QStringLiteral("FontPixelsPerInch"),
+                            QStringLiteral("FontCharset"),
+                            QStringLiteral("FontColor"),
+                            QStringLiteral("FontHeight"),
+                            QStringLiteral("FontSize"),
+                            QStringLiteral("FontStyle"),
+                            QStringLiteral("FontName"),
+                            QStringLiteral("LogEnabled"),
+                            QStringLiteral("LogFileName"),
+                            QStringLiteral("DevicePaths"),
+                            QStringLiteral("PS2DevicePath"),
+                            QStringLiteral("VerifyAfterWrite"),
+                            QStringLiteral("BackupBeforeWrite"),
+                            QStringLiteral("ReportAddress"),
+                            QStringLiteral("UpdateBaseUrl"),
+                            QStringLiteral("UpdateDownloadPage"),
+                            QStringLiteral("AskBinarySave"),
+                            QStringLiteral("Language")};
     expected.sort();
     EXPECT_EQ(keys, expected);
     // Booleans as "1"/"0", as the file format has them.
@@ -103,6 +115,8 @@ TEST_F(AppSettingsTest, DeviceAndWriteSafetySettingsRoundTrip) {
     EXPECT_TRUE(settings->UpdateDownloadPage().isEmpty());
     settings->SetUpdateBaseUrl(QStringLiteral("https://updates.example/"));
     settings->SetUpdateDownloadPage(QStringLiteral("https://example/download"));
+    EXPECT_TRUE(settings->Language().isEmpty()); // the system's language
+    settings->SetLanguage(QStringLiteral("ru"));
     settings->SetDevicePaths({QStringLiteral("/dev/hidraw3"), QStringLiteral("/tmp/n/hidraw0")});
     settings->SetPS2DevicePath(QStringLiteral("/tmp/n/mvkbddrv"));
     settings->SetVerifyAfterWrite(false);
@@ -117,6 +131,7 @@ TEST_F(AppSettingsTest, DeviceAndWriteSafetySettingsRoundTrip) {
     EXPECT_FALSE(reloaded->BackupBeforeWrite());
     EXPECT_EQ(reloaded->UpdateBaseUrl(), QStringLiteral("https://updates.example/"));
     EXPECT_EQ(reloaded->UpdateDownloadPage(), QStringLiteral("https://example/download"));
+    EXPECT_EQ(reloaded->Language(), QStringLiteral("ru"));
 }
 
 // The list as users write it: ";" starts a comment for the INI reader unless quoted.

@@ -11,6 +11,7 @@
 #include "support/Version.h"
 #include "ui/common/AppTitle.h"
 #include "ui/common/Prompt.h"
+#include "ui/common/Translations.h"
 #include "ui/errors/ExceptionHandler.h"
 #include "ui/errors/GuardedApplication.h"
 #include "ui/main/fmuMain.h"
@@ -162,6 +163,9 @@ int RunGui(int argc, char* argv[]) {
         settings.LoadSettings();
     }
     WriteBanner(log);
+    // Before any window exists, so every text is created in the user's language.
+    Translations::Install(app, settings.Language(),
+                          DataPaths::ShippedDir(QStringLiteral("Translations")));
 
     IDeviceSourcePtr devices = SystemDeviceSource(settings, log);
     if (options.Simulator)

@@ -1,11 +1,26 @@
 #include "ui/common/FileFilters.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 namespace FileFilters {
 
 namespace {
+
+// The descriptions of the program's filters, for the translations; the filters themselves
+// stay English where they are written, as the formats and the log name them.
+[[maybe_unused]] constexpr const char* Descriptions[] = {
+    QT_TRANSLATE_NOOP("FileFilters", "All files"),
+    QT_TRANSLATE_NOOP("FileFilters", "Keyboard programs"),
+    QT_TRANSLATE_NOOP("FileFilters", "Layout Tastix"),
+    QT_TRANSLATE_NOOP("FileFilters", "Tastix layout (program 1.3)"),
+    QT_TRANSLATE_NOOP("FileFilters", "Tastix layout (program 2.8)"),
+    QT_TRANSLATE_NOOP("FileFilters", "Tastix layout (program 3.0)"),
+    QT_TRANSLATE_NOOP("FileFilters", "Tastix layouts"),
+    QT_TRANSLATE_NOOP("FileFilters", "Text file"),
+    QT_TRANSLATE_NOOP("FileFilters", "Text files"),
+};
 
 QStringList Patterns(const QString& patterns) {
     return patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -21,6 +36,7 @@ QStringList NameFilters(const QString& pairs) {
         static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
         QString description = parts.at(i);
         description.remove(trailingPatterns);
+        description = QCoreApplication::translate("FileFilters", description.toUtf8().constData());
         filters << QStringLiteral("%1 (%2)").arg(description,
                                                  Patterns(parts.at(i + 1)).join(QLatin1Char(' ')));
     }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -43,13 +44,17 @@ bool ClipboardHasText() {
 QMenu* InstallMemoMenu(QPlainTextEdit& memo, bool shortcuts) {
     auto* menu = new QMenu(&memo);
     QPlainTextEdit* area = &memo;
-    QAction* cut = menu->addAction(QStringLiteral("Cut"), area, &QPlainTextEdit::cut);
-    QAction* copy = menu->addAction(QStringLiteral("Copy"), area, &QPlainTextEdit::copy);
-    QAction* paste = menu->addAction(QStringLiteral("Paste"), area, &QPlainTextEdit::paste);
-    QAction* clear = menu->addAction(QStringLiteral("Clear"), area, &QPlainTextEdit::clear);
+    QAction* cut =
+        menu->addAction(QCoreApplication::translate("MemoMenu", "Cut"), area, &QPlainTextEdit::cut);
+    QAction* copy = menu->addAction(QCoreApplication::translate("MemoMenu", "Copy"), area,
+                                    &QPlainTextEdit::copy);
+    QAction* paste = menu->addAction(QCoreApplication::translate("MemoMenu", "Paste"), area,
+                                     &QPlainTextEdit::paste);
+    QAction* clear = menu->addAction(QCoreApplication::translate("MemoMenu", "Clear"), area,
+                                     &QPlainTextEdit::clear);
     menu->addSeparator();
-    QAction* selectAll =
-        menu->addAction(QStringLiteral("Select all"), area, &QPlainTextEdit::selectAll);
+    QAction* selectAll = menu->addAction(QCoreApplication::translate("MemoMenu", "Select all"),
+                                         area, &QPlainTextEdit::selectAll);
 
     const auto refresh = [area, cut, copy, paste] {
         const bool selection = area->textCursor().hasSelection();

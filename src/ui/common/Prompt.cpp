@@ -100,7 +100,7 @@ QMessageBox::StandardButton TQtPrompt::AskDontAskAgain(QWidget* parent, TPromptK
     QMessageBox box(IconOf(kind), title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
-    auto* check = new QCheckBox(QStringLiteral("Do not ask again"), &box);
+    auto* check = new QCheckBox(QCoreApplication::translate("TQtPrompt", "Do not ask again"), &box);
     box.setCheckBox(check);
     box.exec();
     const auto pressed = box.standardButton(box.clickedButton());

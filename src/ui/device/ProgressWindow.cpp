@@ -3,6 +3,7 @@
 #include "manager/Progress.h"
 #include "ui/common/AppTitle.h"
 #include "ui/common/Prompt.h"
+#include "ui/common/ShownMessage.h"
 #include "ui_ProgressWindow.h"
 
 #include <QCloseEvent>
@@ -72,12 +73,12 @@ void TfmProgress::Poll() {
 void TfmProgress::RefreshFields() {
     TProgressLock lock{progress_};
     std::lock_guard guard(lock);
-    ui_->statusText->setText(progress_.StatusText());
+    ui_->statusText->setText(ShownMessage(progress_.StatusText()));
     ui_->percentText->setText(progress_.PercentText());
     ui_->elapsedText->setText(progress_.ElapsedText());
-    ui_->sizeText->setText(progress_.SizeText());
-    ui_->speedText->setText(progress_.SpeedText());
-    ui_->doneText->setText(progress_.DoneText());
+    ui_->sizeText->setText(ShownMessage(progress_.SizeText()));
+    ui_->speedText->setText(ShownMessage(progress_.SpeedText()));
+    ui_->doneText->setText(ShownMessage(progress_.DoneText()));
     ui_->positionText->setText(progress_.PositionText());
     ui_->countText->setText(progress_.CountText());
     ui_->progressBar->setMaximum(std::max(progress_.Count(), 1));

@@ -1,5 +1,6 @@
 #include "ui/device/fmuInfo.h"
 
+#include "ui/common/ShownMessage.h"
 #include "ui_InfoWindow.h"
 
 #include <QApplication>
@@ -34,13 +35,13 @@ QIcon TfmInfo::WarningIcon() const {
 void TfmInfo::Fill() {
     ui_->rows->clear();
     for (const TKeyboardReport::TRow& row : report_.Rows())
-        new QTreeWidgetItem(ui_->rows, {row.first, row.second});
-    auto* shortings =
-        new QTreeWidgetItem(ui_->rows, {report_.ShortingsCaption(), report_.ShortingsValue()});
+        new QTreeWidgetItem(ui_->rows, {ShownMessage(row.first), ShownMessage(row.second)});
+    auto* shortings = new QTreeWidgetItem(ui_->rows, {ShownMessage(report_.ShortingsCaption()),
+                                                      ShownMessage(report_.ShortingsValue())});
     if (report_.Shorted())
         shortings->setIcon(0, WarningIcon());
     ui_->statusImage->setVisible(report_.LayoutError());
-    ui_->statusText->setText(report_.StatusText());
+    ui_->statusText->setText(ShownMessage(report_.StatusText()));
 }
 
 void TfmInfo::CopyToClipboard() const {

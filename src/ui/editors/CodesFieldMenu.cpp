@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -12,11 +13,14 @@ namespace {
 QMenu* CreateMenu(QLineEdit& field, const QList<TCodesMenuEntry>& entries,
                   const TOpenCodesEditor& open) {
     auto* menu = new QMenu(&field);
-    QAction* cut = menu->addAction(QStringLiteral("Cut"), &field, &QLineEdit::cut);
+    QAction* cut = menu->addAction(QCoreApplication::translate("CodesFieldMenu", "Cut"), &field,
+                                   &QLineEdit::cut);
     cut->setShortcut(QKeySequence::Cut);
-    QAction* copy = menu->addAction(QStringLiteral("Copy"), &field, &QLineEdit::copy);
+    QAction* copy = menu->addAction(QCoreApplication::translate("CodesFieldMenu", "Copy"), &field,
+                                    &QLineEdit::copy);
     copy->setShortcut(QKeySequence::Copy);
-    QAction* paste = menu->addAction(QStringLiteral("Paste"), &field, &QLineEdit::paste);
+    QAction* paste = menu->addAction(QCoreApplication::translate("CodesFieldMenu", "Paste"), &field,
+                                     &QLineEdit::paste);
     paste->setShortcut(QKeySequence::Paste);
     menu->addSeparator();
     for (const TCodesMenuEntry& entry : entries) {
@@ -44,7 +48,7 @@ void InstallCodesFieldMenu(const QList<QLineEdit*>& fields, const QList<TCodesMe
 }
 
 QList<TCodesMenuEntry> SelectScancodesEntries() {
-    return {{QStringLiteral("Select scancodes"), rmBoth},
-            {QStringLiteral("Select press codes"), rmPress},
-            {QStringLiteral("Select release codes"), rmRelease}};
+    return {{QCoreApplication::translate("CodesFieldMenu", "Select scancodes"), rmBoth},
+            {QCoreApplication::translate("CodesFieldMenu", "Select press codes"), rmPress},
+            {QCoreApplication::translate("CodesFieldMenu", "Select release codes"), rmRelease}};
 }

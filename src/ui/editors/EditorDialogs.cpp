@@ -11,6 +11,8 @@
 #include "ui_KeyDialog.h"
 #include "ui_NotesDialog.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // The services of a dialog that stays open beside the documents: its writes are undo steps
@@ -31,9 +33,12 @@ TEditorDialogs::TEditorDialogs(TKeyboardManager& manager, const TEditorServices&
     : stdKey_(new TfmStdKey(manager.CodeTables(), parent)), cstKey_(new TfmCstKey(parent)),
       codes_(new TfmCodes(manager.CodeTable(), *stdKey_, *cstKey_, services, parent)),
       notes_(new TfmNotes(services, parent)),
-      keyDialog_(new TfmKeyDlg(*codes_, *notes_, Named(services, QStringLiteral("Key properties")),
-                               parent)),
-      picture_(new TfmPicture(Named(services, QStringLiteral("Key picture")), parent)),
+      keyDialog_(new TfmKeyDlg(
+          *codes_, *notes_,
+          Named(services, QCoreApplication::translate("TEditorDialogs", "Key properties")),
+          parent)),
+      picture_(new TfmPicture(
+          Named(services, QCoreApplication::translate("TEditorDialogs", "Key picture")), parent)),
       keyboard_(new TfmKeyboard(manager.Keyboards(), services, parent)) {}
 
 void TEditorDialogs::SetJobRunning(bool running) {

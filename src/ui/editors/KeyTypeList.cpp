@@ -1,12 +1,16 @@
 #include "ui/editors/KeyTypeList.h"
 
+#include <QCoreApplication>
+
 QStringList KeyTypeCaptions() {
-    QStringList captions = {QStringLiteral("Macro"), QStringLiteral("Switch to next layer"),
-                            QStringLiteral("Switch to previous layer")};
+    QStringList captions = {QCoreApplication::translate("KeyTypeList", "Macro"),
+                            QCoreApplication::translate("KeyTypeList", "Switch to next layer"),
+                            QCoreApplication::translate("KeyTypeList", "Switch to previous layer")};
     for (int layer = 1; layer <= 4; ++layer)
-        captions << QStringLiteral("Switch to layer %1").arg(layer);
+        captions << QCoreApplication::translate("KeyTypeList", "Switch to layer %1").arg(layer);
     for (int layer = 1; layer <= 4; ++layer)
-        captions << QStringLiteral("Switch to layer %1 temporary").arg(layer);
+        captions << QCoreApplication::translate("KeyTypeList", "Switch to layer %1 temporary")
+                        .arg(layer);
     return captions;
 }
 

@@ -4,6 +4,7 @@
 #include "support/Error.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -138,16 +139,18 @@ QStringList OpenFilters() {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return {QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))),
-            QStringLiteral("All files (*)")};
+    return {QCoreApplication::translate("PictureFile", "Pictures (%1)")
+                .arg(patterns.join(QLatin1Char(' '))),
+            QCoreApplication::translate("PictureFile", "All files (*)")};
 }
 
 QStringList SaveFilters(const TPicture& picture) {
     const QString kind = Kind(picture);
     if (kind.isEmpty())
-        return {QStringLiteral("All files (*)")};
-    return {QStringLiteral("%1 picture (*.%2)").arg(kind.toUpper(), kind),
-            QStringLiteral("All files (*)")};
+        return {QCoreApplication::translate("PictureFile", "All files (*)")};
+    return {
+        QCoreApplication::translate("PictureFile", "%1 picture (*.%2)").arg(kind.toUpper(), kind),
+        QCoreApplication::translate("PictureFile", "All files (*)")};
 }
 
 } // namespace PictureFile

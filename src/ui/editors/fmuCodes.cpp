@@ -4,6 +4,7 @@
 #include "ui/common/AppTitle.h"
 #include "ui/common/DialogOwner.h"
 #include "ui/common/Prompt.h"
+#include "ui/common/ShownMessage.h"
 #include "ui/editors/PcScanCodes.h"
 #include "ui/editors/fmuCstKey.h"
 #include "ui/editors/fmuStdKey.h"
@@ -50,8 +51,7 @@ TfmCodes::TfmCodes(const TCodeTable& table, TfmStdKey& stdKey, TfmCstKey& cstKey
             [this] { services_.Run([this] { AddCustomKey(); }); });
     connect(ui_->clearButton, &QPushButton::clicked, this, &TfmCodes::ClearCodes);
     connect(ui_->recordButton, &QPushButton::toggled, this, [this](bool on) {
-        SetStatus(on ? QString()
-                     : QStringLiteral("Not recording: turn on \"Record\" to record keys"));
+        SetStatus(on ? QString() : tr("Not recording: turn on \"Record\" to record keys"));
         if (on)
             ui_->codesList->setFocus();
     });
@@ -188,8 +188,7 @@ bool TfmCodes::RecordKey(const QKeyEvent& event) {
     const auto message = KeyMessageOf(event);
     if (!message) {
         if (!tab)
-            SetStatus(QStringLiteral("Unknown key (key code %1): not recorded")
-                          .arg(event.nativeScanCode()));
+            SetStatus(tr("Unknown key (key code %1): not recorded").arg(event.nativeScanCode()));
         return !tab;
     }
     const TKeyRecorder::TOutcome outcome = recorder_.Record(*message, mode_, *codes_);
@@ -199,7 +198,7 @@ bool TfmCodes::RecordKey(const QKeyEvent& event) {
         ShowCodes();
         break;
     case TKeyRecorder::TResult::Unknown:
-        SetStatus(QStringLiteral("The key is in no code table (scan code %1): not recorded")
+        SetStatus(tr("The key is in no code table (scan code %1): not recorded")
                       .arg(QString::fromLatin1(message->Param & (1u << 24) ? "E0 " : "") +
                            QStringLiteral("%1")
                                .arg((message->Param >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
@@ -207,8 +206,8 @@ bool TfmCodes::RecordKey(const QKeyEvent& event) {
         break;
     case TKeyRecorder::TResult::Failed: {
         TRecorderPause pause(recording_);
-        services_.Prompt.Ask(this, TPromptKind::Error, AppTitle(), outcome.Error, QMessageBox::Ok,
-                             QMessageBox::Ok, QMessageBox::Ok);
+        services_.Prompt.Ask(this, TPromptKind::Error, AppTitle(), ShownMessage(outcome.Error),
+                             QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
         break;
     }
     case TKeyRecorder::TResult::Tab:

@@ -78,7 +78,7 @@ void TfmKeyDlg::Refresh() {
     ui_->repeatCheck->setChecked(editor_.RepeatKey());
     ui_->pressEdit->setText(editor_.PressCodesText());
     ui_->releaseEdit->setText(editor_.ReleaseCodesText());
-    setWindowTitle(EditorCaption(QStringLiteral("Key"), *layout));
+    setWindowTitle(EditorCaption(tr("Key"), *layout));
     SetMacroControlsEnabled(keyType == ktMacros);
 }
 
@@ -88,7 +88,7 @@ void TfmKeyDlg::ClearFields() {
     ui_->pressEdit->clear();
     ui_->releaseEdit->clear();
     ui_->repeatCheck->setChecked(false);
-    setWindowTitle(QStringLiteral("Key"));
+    setWindowTitle(tr("Key"));
 }
 
 void TfmKeyDlg::SetMacroControlsEnabled(bool enabled) {

@@ -70,9 +70,9 @@ void TfmNotes::accept() {
 }
 
 void TfmNotes::OpenFile() {
-    const auto choice = services_.Prompt.OpenFile(this, QStringLiteral("Open"),
-                                                  FileFilters::NameFilters(TextFilter), 1,
-                                                  QCoreApplication::applicationDirPath());
+    const auto choice =
+        services_.Prompt.OpenFile(this, tr("Open"), FileFilters::NameFilters(TextFilter), 1,
+                                  QCoreApplication::applicationDirPath());
     if (!choice)
         return;
     QFile file(choice->FileName);
@@ -83,9 +83,9 @@ void TfmNotes::OpenFile() {
 }
 
 void TfmNotes::SaveFile() {
-    const auto choice = services_.Prompt.SaveFile(this, QStringLiteral("Save"),
-                                                  FileFilters::NameFilters(TextFilter), 1,
-                                                  QCoreApplication::applicationDirPath());
+    const auto choice =
+        services_.Prompt.SaveFile(this, tr("Save"), FileFilters::NameFilters(TextFilter), 1,
+                                  QCoreApplication::applicationDirPath());
     if (!choice)
         return;
     // The default extension, also when "All files" was chosen.

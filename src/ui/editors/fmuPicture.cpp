@@ -77,7 +77,7 @@ void TfmPicture::Refresh() {
     (vertical ? ui_->verticalButton : ui_->horizontalButton)->setChecked(true);
     Preview().SetVertical(vertical);
     Preview().SetPicture(editor_.Picture());
-    setWindowTitle(EditorCaption(QStringLiteral("Picture"), *layout));
+    setWindowTitle(EditorCaption(tr("Picture"), *layout));
 }
 
 void TfmPicture::ClearFields() {
@@ -88,7 +88,7 @@ void TfmPicture::ClearFields() {
     Preview().SetTextFont(font(), palette().color(QPalette::WindowText));
     ui_->horizontalButton->setChecked(true);
     Preview().SetVertical(false);
-    setWindowTitle(QStringLiteral("Picture"));
+    setWindowTitle(tr("Picture"));
 }
 
 bool TfmPicture::Write(const std::function<void()>& write) {
@@ -100,7 +100,7 @@ bool TfmPicture::Write(const std::function<void()>& write) {
 }
 
 void TfmPicture::LoadPicture() {
-    const auto choice = services_.Prompt.OpenFile(this, QStringLiteral("Load picture"),
+    const auto choice = services_.Prompt.OpenFile(this, tr("Load picture"),
                                                   PictureFile::OpenFilters(), 1, QString());
     if (!choice)
         return;
@@ -122,7 +122,7 @@ void TfmPicture::SaveSelectedPicture() {
 void TfmPicture::SavePictureAs(const TPicture& picture) {
     if (picture.IsEmpty())
         throw EError(QStringLiteral("There is no picture to save"));
-    const auto choice = services_.Prompt.SaveFile(this, QStringLiteral("Save picture"),
+    const auto choice = services_.Prompt.SaveFile(this, tr("Save picture"),
                                                   PictureFile::SaveFilters(picture), 1, QString());
     if (!choice)
         return;
@@ -140,7 +140,7 @@ void TfmPicture::ClearPicture() {
 
 void TfmPicture::ChooseFont() {
     const TFontValue current = editor_.Font();
-    const auto font = services_.Prompt.ChooseFont(this, QStringLiteral("Font"), ToQFont(current));
+    const auto font = services_.Prompt.ChooseFont(this, tr("Font"), ToQFont(current));
     if (!font)
         return;
     const TFontValue chosen = ToFontValue(*font, current);
@@ -149,8 +149,8 @@ void TfmPicture::ChooseFont() {
 }
 
 void TfmPicture::ChooseBackground() {
-    const auto color = services_.Prompt.ChooseColor(this, QStringLiteral("Background"),
-                                                    ToQColor(editor_.BackgroundColor()));
+    const auto color =
+        services_.Prompt.ChooseColor(this, tr("Background"), ToQColor(editor_.BackgroundColor()));
     if (!color)
         return;
     Preview().SetBackground(*color);

@@ -5,6 +5,7 @@
 #include "support/LogFile.h"
 #include "ui/common/AppTitle.h"
 #include "ui/common/Prompt.h"
+#include "ui/common/ShownMessage.h"
 #include "ui/errors/ErrorReport.h"
 
 #include <QDesktopServices>
@@ -83,10 +84,10 @@ void TExceptionHandler::Handle(std::exception_ptr error) noexcept {
 
 void TExceptionHandler::Show(const TErrorInfo& info) {
     if (info.Kind != TErrorKind::Defect) {
-        prompt_.ShowError(parent_, info.Message);
+        prompt_.ShowError(parent_, ShownMessage(info.Message));
         return;
     }
-    if (!prompt_.OfferReport(parent_, info.Message))
+    if (!prompt_.OfferReport(parent_, ShownMessage(info.Message)))
         return;
     try {
         SendReport(info);

@@ -35,8 +35,7 @@ int TfmFind::Find(TKBLayout& layout) {
     if (count > 0)
         services_.ShowMessages();
     else
-        services_.Editor.Prompt.Inform(this, QStringLiteral("Find"),
-                                       QStringLiteral("Can not find \"%1\"").arg(Text()));
+        services_.Editor.Prompt.Inform(this, tr("Find"), tr("Can not find \"%1\"").arg(Text()));
     return count;
 }
 

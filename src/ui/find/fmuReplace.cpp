@@ -46,14 +46,13 @@ int TfmReplace::Replace(TKBLayout& layout) {
         count = layout.ReplaceText(FindText(), ReplaceText());
     }
     if (count < 1) {
-        services_.Editor.Prompt.Inform(this, QStringLiteral("Replace"),
-                                       QStringLiteral("Can not find \"%1\"").arg(FindText()));
+        services_.Editor.Prompt.Inform(this, tr("Replace"),
+                                       tr("Can not find \"%1\"").arg(FindText()));
         return count;
     }
-    services_.Messages.Write(QStringLiteral("[Replace] (%1->%2) Replace number: %3")
-                                 .arg(FindText(), ReplaceText())
-                                 .arg(count),
-                             layout.ID(), 0);
+    services_.Messages.Write(
+        tr("[Replace] (%1->%2) Replace number: %3").arg(FindText(), ReplaceText()).arg(count),
+        layout.ID(), 0);
     services_.ShowMessages();
     return count;
 }

@@ -219,11 +219,11 @@ QString TKeyGrid::CellToolTip(int col, int row) const {
         const QString release = key->ReleaseCodes()->GetText();
         if (press.isEmpty() && release.isEmpty())
             continue;
-        lines << QStringLiteral("Layer %1").arg(i + 1);
+        lines << tr("Layer %1").arg(i + 1);
         if (!press.isEmpty())
-            lines << QStringLiteral("    Press: ") + press;
+            lines << QStringLiteral("    ") + tr("Press: ") + press;
         if (!release.isEmpty())
-            lines << QStringLiteral("    Release: ") + release;
+            lines << QStringLiteral("    ") + tr("Release: ") + release;
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -23,7 +23,7 @@ TfmHelp::TfmHelp(QString docDir, QWidget* parent)
       contents_(new QListWidget(this)),
       openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     setObjectName(QStringLiteral("fmHelp"));
-    setWindowTitle(QStringLiteral("Tastix Help"));
+    setWindowTitle(tr("Tastix Help"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     browser_->setSearchPaths({docDir_});
@@ -31,21 +31,21 @@ TfmHelp::TfmHelp(QString docDir, QWidget* parent)
     browser_->setOpenExternalLinks(true);
     connect(browser_, &QTextBrowser::sourceChanged, this, &TfmHelp::SourceChanged);
 
-    auto* bar = addToolBar(QStringLiteral("Navigation"));
+    auto* bar = addToolBar(tr("Navigation"));
     bar->setObjectName(QStringLiteral("Navigation"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    back_ = bar->addAction(QIcon::fromTheme(QStringLiteral("go-previous")), QStringLiteral("Back"),
-                           browser_, &QTextBrowser::backward);
+    back_ = bar->addAction(QIcon::fromTheme(QStringLiteral("go-previous")), tr("Back"), browser_,
+                           &QTextBrowser::backward);
     back_->setShortcut(QKeySequence::Back);
-    forward_ = bar->addAction(QIcon::fromTheme(QStringLiteral("go-next")),
-                              QStringLiteral("Forward"), browser_, &QTextBrowser::forward);
+    forward_ = bar->addAction(QIcon::fromTheme(QStringLiteral("go-next")), tr("Forward"), browser_,
+                              &QTextBrowser::forward);
     forward_->setShortcut(QKeySequence::Forward);
-    bar->addAction(QIcon::fromTheme(QStringLiteral("go-home")), QStringLiteral("Contents"), this,
+    bar->addAction(QIcon::fromTheme(QStringLiteral("go-home")), tr("Contents"), this,
                    [this] { ShowTopic(HelpTopics::Contents()); });
     bar->addSeparator();
-    bar->addAction(QIcon::fromTheme(QStringLiteral("internet-web-browser")),
-                   QStringLiteral("Open in browser"), this, &TfmHelp::OpenInBrowser);
+    bar->addAction(QIcon::fromTheme(QStringLiteral("internet-web-browser")), tr("Open in browser"),
+                   this, &TfmHelp::OpenInBrowser);
     back_->setEnabled(false);
     forward_->setEnabled(false);
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
@@ -90,7 +90,7 @@ QList<std::pair<QString, QString>> TfmHelp::ReadContents(const QString& docDir) 
 }
 
 void TfmHelp::FillContents() {
-    auto* start = new QListWidgetItem(QStringLiteral("Contents"), contents_);
+    auto* start = new QListWidgetItem(tr("Contents"), contents_);
     start->setData(Qt::UserRole, HelpTopics::Contents());
     for (const auto& [page, title] : ReadContents(docDir_)) {
         auto* item = new QListWidgetItem(title, contents_);
@@ -103,11 +103,10 @@ void TfmHelp::ShowTopic(const QString& topic) {
     const QString anchor = topic.section(QLatin1Char('#'), 1);
     const QString path = QDir(docDir_).filePath(page);
     if (!QFileInfo(path).isFile()) {
-        browser_->setHtml(
-            QStringLiteral("<h1>The user guide is missing</h1><p>Tastix looked for it in "
-                           "<code>%1</code>. Reinstall the program, or run it from its build "
-                           "folder, where the guide is copied beside it.</p>")
-                .arg(QDir::toNativeSeparators(docDir_).toHtmlEscaped()));
+        browser_->setHtml(tr("<h1>The user guide is missing</h1><p>Tastix looked for it in "
+                             "<code>%1</code>. Reinstall the program, or run it from its build "
+                             "folder, where the guide is copied beside it.</p>")
+                              .arg(QDir::toNativeSeparators(docDir_).toHtmlEscaped()));
         return;
     }
     QUrl url = QUrl::fromLocalFile(path);
@@ -129,8 +128,7 @@ void TfmHelp::SourceChanged(const QUrl& url) {
         }
     }
     const QString title = browser_->documentTitle();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Tastix Help")
-                                   : QStringLiteral("%1 - Tastix Help").arg(title));
+    setWindowTitle(title.isEmpty() ? tr("Tastix Help") : tr("%1 - Tastix Help").arg(title));
 }
 
 void TfmHelp::Present() {

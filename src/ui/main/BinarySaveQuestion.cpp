@@ -10,6 +10,7 @@
 #include "support/AppSettings.h"
 #include "ui/common/Prompt.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -47,11 +48,18 @@ bool ConfirmBinarySave(const TKBLayoutFormat& format, const TKBLayout& layout,
         return true;
     bool dontAskAgain = false;
     const auto answer = prompt.AskDontAskAgain(
-        parent, TPromptKind::Warning, QStringLiteral("Attention"),
-        QStringLiteral("The %1 image keeps no pictures or notes; %2 %3 them. Save anyway?")
-            .arg(ImageName(format))
-            .arg(keys)
-            .arg(keys == 1 ? QStringLiteral("key has") : QStringLiteral("keys have")),
+        parent, TPromptKind::Warning,
+        QCoreApplication::translate("BinarySaveQuestion", "Attention"),
+        // English picks its own number; a translation has its plural forms for every count.
+        (keys == 1 ? QCoreApplication::translate(
+                         "BinarySaveQuestion",
+                         "The %1 image keeps no pictures or notes; %n key has them. Save anyway?",
+                         nullptr, keys)
+                   : QCoreApplication::translate(
+                         "BinarySaveQuestion",
+                         "The %1 image keeps no pictures or notes; %n keys have them. Save anyway?",
+                         nullptr, keys))
+            .arg(ImageName(format)),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No, dontAskAgain);
     if (answer != QMessageBox::Yes)
         return false;

@@ -3,6 +3,7 @@
 #include "ui/main/Commands.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 namespace {
 
@@ -16,8 +17,10 @@ void Name(TCommandSet& commands, TCommand command, const QString& step) {
     if (!commands.Contains(command))
         return;
     QAction* action = commands.Action(command);
-    const QString text =
-        action->iconText() + (step.isEmpty() ? QString() : QLatin1Char(' ') + step);
+    const QString text = step.isEmpty()
+                             ? action->iconText()
+                             : QCoreApplication::translate("CommandState", "%1 %2", "Undo Replace")
+                                   .arg(action->iconText(), step);
     action->setText(text);
     action->setToolTip(text);
 }

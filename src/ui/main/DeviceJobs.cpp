@@ -5,6 +5,8 @@
 #include "manager/Progress.h"
 #include "model/Keyboards.h"
 
+#include <QCoreApplication>
+
 void TFirmwareCheckOperation::Cancel() {
     manager_.Progress().Stop();
 }
@@ -24,8 +26,10 @@ void TFirmwareCheckOperation::Execute() {
 }
 
 QString TFirmwareCheckOperation::ProgramText() const {
-    return programValid_ ? QStringLiteral("program ") + info_.VersionText
-                         : QStringLiteral("no valid program");
+    return programValid_
+               ? QCoreApplication::translate("TFirmwareCheckOperation", "program %1")
+                     .arg(info_.VersionText)
+               : QCoreApplication::translate("TFirmwareCheckOperation", "no valid program");
 }
 
 void TSetModeOperation::Cancel() {

@@ -11,7 +11,7 @@
 
 TfmAbout::TfmAbout(const QString& driverVersion, const QString& supportAddress, QWidget* parent)
     : QDialog(parent), versions_(new QListWidget(this)), checkButton_(nullptr) {
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
 
     auto* title = new QLabel(AppTitle(), this);
     QFont titleFont = title->font();
@@ -19,29 +19,27 @@ TfmAbout::TfmAbout(const QString& driverVersion, const QString& supportAddress, 
     titleFont.setBold(true);
     title->setFont(titleFont);
     title->setAlignment(Qt::AlignCenter);
-    auto* description =
-        new QLabel(QStringLiteral("Layout editor for programmable POS keyboards"), this);
+    auto* description = new QLabel(tr("Layout editor for programmable POS keyboards"), this);
     description->setAlignment(Qt::AlignCenter);
 
     // The two lines line up their colons, so they are shown in a fixed-pitch face.
     versions_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    versions_->addItem(QStringLiteral("Program version     : ") + FileVersionText());
-    versions_->addItem(QStringLiteral("PS/2 driver version : ") + driverVersion);
+    versions_->addItem(tr("Program version     : ") + FileVersionText());
+    versions_->addItem(tr("PS/2 driver version : ") + driverVersion);
     versions_->setFocusPolicy(Qt::NoFocus);
     versions_->setFixedHeight(versions_->sizeHintForRow(0) * 2 + 2 * versions_->frameWidth() + 4);
     versions_->setMinimumWidth(versions_->sizeHintForColumn(0) + 2 * versions_->frameWidth() + 8);
 
-    auto* links = new QLabel(
-        QStringLiteral("<a href=\"%1\">%1</a><br>Technical support: <a href=\"mailto:%2\">%2</a>")
-            .arg(WebSite, supportAddress),
-        this);
+    auto* links =
+        new QLabel(tr("<a href=\"%1\">%1</a><br>Technical support: <a href=\"mailto:%2\">%2</a>")
+                       .arg(WebSite, supportAddress),
+                   this);
     links->setOpenExternalLinks(true);
     links->setAlignment(Qt::AlignCenter);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    checkButton_ =
-        buttons->addButton(QStringLiteral("Check for updates..."), QDialogButtonBox::ActionRole);
+    checkButton_ = buttons->addButton(tr("Check for updates..."), QDialogButtonBox::ActionRole);
     connect(checkButton_, &QPushButton::clicked, this, [this] { done(CheckForUpdates); });
 
     auto* box = new QVBoxLayout(this);

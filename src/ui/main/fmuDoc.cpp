@@ -42,9 +42,9 @@ TfmDoc::TfmDoc(TKeyboardManager& manager, TAppSettings& settings, IPrompt& promp
     : QWidget(parent), manager_(manager), settings_(settings), prompt_(prompt),
       runner_(std::move(runner)), layout_(manager.CreateLayout()),
       history_(new TLayoutHistory(manager, *layout_, this)),
-      grid_(new TKeyGrid(*layout_, settings, this)),
-      deleteAction_(new QAction(QStringLiteral("Delete"), this)), statusBar_(new QStatusBar(this)) {
-    setWindowTitle(QStringLiteral("Layout %1").arg(number));
+      grid_(new TKeyGrid(*layout_, settings, this)), deleteAction_(new QAction(tr("Delete"), this)),
+      statusBar_(new QStatusBar(this)) {
+    setWindowTitle(tr("Layout %1").arg(number));
     statusBar_->setSizeGripEnabled(false);
     modelPanel_ = AddPanel(statusBar_, 200, 1);
     modifiedPanel_ = AddPanel(statusBar_, 100, 0);
@@ -141,7 +141,7 @@ TfmDoc::~TfmDoc() {
 
 void TfmDoc::Refresh() {
     modelPanel_->setText(layout_->HasKeyboard() ? layout_->Keyboard().Name() : QString());
-    modifiedPanel_->setText(layout_->Modified() ? QStringLiteral("Modified") : QString());
+    modifiedPanel_->setText(layout_->Modified() ? tr("Modified") : QString());
     const QSize grid = TKeyGridGeometry::DocumentSize(layout_->ColCount() + 1,
                                                       layout_->RowCount() + 1, GridLineWidth);
     grid_->setFixedSize(grid);
@@ -191,9 +191,8 @@ bool TfmDoc::ConfirmSave(int formatIndex) {
 
 bool TfmDoc::SaveAs(const QString& proposedName) {
     const QString filter = manager_.GetSaveFilter();
-    const auto choice =
-        prompt_.SaveFile(this, QStringLiteral("Save file as"), FileFilters::NameFilters(filter),
-                         formatIndex_ + 1, proposedName);
+    const auto choice = prompt_.SaveFile(this, tr("Save file as"), FileFilters::NameFilters(filter),
+                                         formatIndex_ + 1, proposedName);
     if (!choice)
         return false;
     const QString fileName = FileFilters::WithExtension(
@@ -210,11 +209,10 @@ bool TfmDoc::SaveAs(const QString& proposedName) {
 bool TfmDoc::QueryClose() {
     if (!layout_->Modified())
         return true;
-    const auto answer =
-        prompt_.Ask(this, TPromptKind::Question, QStringLiteral("Attention"),
-                    QStringLiteral("Layout [%1] was modified. Save?").arg(windowTitle()),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
-                    QMessageBox::Cancel);
+    const auto answer = prompt_.Ask(this, TPromptKind::Question, tr("Attention"),
+                                    tr("Layout [%1] was modified. Save?").arg(windowTitle()),
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                    QMessageBox::Yes, QMessageBox::Cancel);
     if (answer == QMessageBox::No)
         return true;
     if (answer != QMessageBox::Yes)

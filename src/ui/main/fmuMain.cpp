@@ -152,7 +152,7 @@ bool TfmMain::Run(const std::function<void()>& command) {
         if (const QAction* running = commands_ ? commands_->Running() : nullptr)
             stepName_ = TCommandSet::PlainCaption(running->text());
         if (stepName_.isEmpty())
-            stepName_ = QStringLiteral("Edit");
+            stepName_ = tr("Edit");
         exceptionHandler_->Run([&] {
             for (TfmDoc* doc : docs)
                 doc->History().BeginStep(stepName_, stepTyping_);
@@ -196,7 +196,7 @@ TLayer& TfmMain::CurrentLayer() const {
 
 void TfmMain::CreateMenus() {
     const TCommandSet& c = *commands_;
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addActions({c.Action(TCommand::New), c.Action(TCommand::Open), c.Action(TCommand::Save),
                       c.Action(TCommand::SaveAs), c.Action(TCommand::Close),
                       c.Action(TCommand::CloseAll)});
@@ -213,7 +213,7 @@ void TfmMain::CreateMenus() {
     file->addSeparator();
     file->addAction(c.Action(TCommand::Exit));
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->addActions({c.Action(TCommand::Undo), c.Action(TCommand::Redo)});
     edit->addSeparator();
     edit->addActions(
@@ -231,7 +231,7 @@ void TfmMain::CreateMenus() {
     edit->addSeparator();
     edit->addActions({c.Action(TCommand::CheckLayout), c.Action(TCommand::CreateTestLayout)});
 
-    QMenu* device = menuBar()->addMenu(QStringLiteral("&Device"));
+    QMenu* device = menuBar()->addMenu(tr("&Device"));
     device->addActions({c.Action(TCommand::KeyboardTest), c.Action(TCommand::DeviceInfo),
                         c.Action(TCommand::LoaderInfo)});
     device->addSeparator();
@@ -246,27 +246,27 @@ void TfmMain::CreateMenus() {
     device->addSeparator();
     device->addActions({c.Action(TCommand::LoaderMode), c.Action(TCommand::WorkMode)});
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    QMenu* layers = view->addMenu(QStringLiteral("Visible layers"));
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    QMenu* layers = view->addMenu(tr("Visible layers"));
     layers->addActions({c.Action(TCommand::Layer1), c.Action(TCommand::Layer2),
                         c.Action(TCommand::Layer3), c.Action(TCommand::Layer4)});
-    QMenu* toolbars = view->addMenu(QStringLiteral("Toolbars"));
+    QMenu* toolbars = view->addMenu(tr("Toolbars"));
     toolbars->addActions({c.Action(TCommand::ToolbarStandard), c.Action(TCommand::ToolbarDevice),
                           c.Action(TCommand::ToolbarLayout), c.Action(TCommand::ToolbarViewMode)});
     view->addAction(c.Action(TCommand::ShowButtonCaptions));
-    QMenu* modes = view->addMenu(QStringLiteral("View mode"));
+    QMenu* modes = view->addMenu(tr("View mode"));
     modes->addActions({c.Action(TCommand::ViewLayout), c.Action(TCommand::ViewSimplified),
                        c.Action(TCommand::ViewPictures)});
     view->addAction(c.Action(TCommand::MessageWindow));
 
-    QMenu* service = menuBar()->addMenu(QStringLiteral("&Service"));
+    QMenu* service = menuBar()->addMenu(tr("&Service"));
     service->addAction(c.Action(TCommand::Settings));
 
-    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
+    QMenu* window = menuBar()->addMenu(tr("&Window"));
     window->addActions({c.Action(TCommand::TileVertically), c.Action(TCommand::TileHorizontally),
                         c.Action(TCommand::Cascade)});
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(c.Action(TCommand::HelpTopics));
     help->addSeparator();
     help->addAction(c.Action(TCommand::DevicesSupported));
@@ -285,7 +285,7 @@ void TfmMain::CreateToolbars() {
         connect(bar, &QToolBar::visibilityChanged, this, &TfmMain::RefreshCommands);
         return bar;
     };
-    standardBar_ = makeBar(QStringLiteral("Standard"), QStringLiteral("Standard"));
+    standardBar_ = makeBar(tr("Standard"), QStringLiteral("Standard"));
     standardBar_->addActions(
         {c.Action(TCommand::New), c.Action(TCommand::Open), c.Action(TCommand::Save)});
     standardBar_->addSeparator();
@@ -297,17 +297,17 @@ void TfmMain::CreateToolbars() {
     standardBar_->addSeparator();
     standardBar_->addAction(c.Action(TCommand::Preview));
 
-    deviceBar_ = makeBar(QStringLiteral("Device"), QStringLiteral("Device"));
+    deviceBar_ = makeBar(tr("Device"), QStringLiteral("Device"));
     deviceBar_->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout),
                             c.Action(TCommand::DeviceInfo), c.Action(TCommand::KeyboardTest)});
     deviceBar_->addSeparator();
-    auto* deviceLabel = new QLabel(QStringLiteral("Device:"), deviceBar_);
+    auto* deviceLabel = new QLabel(tr("Device:"), deviceBar_);
     deviceLabel->setContentsMargins(4, 0, 4, 0);
     deviceBar_->addWidget(deviceLabel);
     deviceList_ = new QComboBox(deviceBar_);
     deviceList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     deviceList_->setMinimumContentsLength(20);
-    deviceList_->setToolTip(QStringLiteral("Device"));
+    deviceList_->setToolTip(tr("Device"));
     connect(deviceList_, &QComboBox::activated, this,
             [this](int index) { Run([this, index] { DeviceChosen(index); }); });
     deviceBar_->addWidget(deviceList_);
@@ -315,14 +315,14 @@ void TfmMain::CreateToolbars() {
 
     // Two rows, so that every button fits a window of ordinary width.
     addToolBarBreak();
-    viewModeBar_ = makeBar(QStringLiteral("View mode"), QStringLiteral("ViewMode"));
+    viewModeBar_ = makeBar(tr("View mode"), QStringLiteral("ViewMode"));
     viewModeBar_->addActions({c.Action(TCommand::Layer1), c.Action(TCommand::Layer2),
                               c.Action(TCommand::Layer3), c.Action(TCommand::Layer4)});
     viewModeBar_->addSeparator();
     viewModeBar_->addActions({c.Action(TCommand::ViewLayout), c.Action(TCommand::ViewSimplified),
                               c.Action(TCommand::ViewPictures)});
 
-    layoutBar_ = makeBar(QStringLiteral("Layout"), QStringLiteral("Layout"));
+    layoutBar_ = makeBar(tr("Layout"), QStringLiteral("Layout"));
     layoutBar_->addActions({c.Action(TCommand::Group), c.Action(TCommand::Ungroup),
                             c.Action(TCommand::EditKey), c.Action(TCommand::EditReader),
                             c.Action(TCommand::EditKeyLock), c.Action(TCommand::EditIButton),
@@ -442,8 +442,7 @@ TfmDoc* TfmMain::AddDocument(std::unique_ptr<TfmDoc> doc) {
     doc->History().Start();
     doc->SetRecovery(recovery_.get(), autosaveDelay_);
     const TCommandSet& c = *commands_;
-    QAction* properties =
-        doc->AddMenuAlias(c.Action(TCommand::EditKey), QStringLiteral("Properties"));
+    QAction* properties = doc->AddMenuAlias(c.Action(TCommand::EditKey), tr("Properties"));
     doc->SetContextCommands(
         {properties, c.Action(TCommand::LayoutProperties), c.Action(TCommand::Cut),
          c.Action(TCommand::Copy), c.Action(TCommand::Paste), c.Action(TCommand::Find),

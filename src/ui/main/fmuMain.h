@@ -212,8 +212,11 @@ private:
     void RunOperation(const IOperationPtr& operation, std::function<void()> succeeded = {},
                       std::function<void()> ended = {});
     void OperationCompleted();
-    // What a finished job did, in the status bar and the message window.
-    void ReportResult(const QString& text);
+    // What a finished job did: in the status bar in the user's language, in the log in English.
+    // `text` is marked with QT_TR_NOOP; `shownArgs` are the arguments as the window shows them
+    // (numbers in the user's format), when they differ from the log's.
+    void ReportResult(const char* text, const QStringList& args = {},
+                      const QStringList& shownArgs = {});
     // The device list's line of the current keyboard ("2. Virtual keyboard").
     QString CurrentDeviceText() const;
     // Where a file dialog starts: the last folder, with the name proposed (none: the folder).

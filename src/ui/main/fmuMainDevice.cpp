@@ -9,6 +9,7 @@
 #include "support/Error.h"
 #include "ui/common/FileFilters.h"
 #include "ui/common/Prompt.h"
+#include "ui/common/ShownMessage.h"
 #include "ui/device/ProgressWindow.h"
 #include "ui/main/CompletionQueue.h"
 #include "ui/main/DeviceJobs.h"
@@ -39,12 +40,29 @@ QString Display(QString text) {
 }
 
 // "Layout written to 2. Virtual keyboard and verified, 38,968 bytes in 1.3 s"
-QString WrittenText(const QString& device, bool verified, int bytes,
-                    std::chrono::milliseconds time) {
-    const QLocale english(QLocale::English);
-    return QStringLiteral("Layout written to %1%2, %3 bytes in %4 s")
-        .arg(device, verified ? QStringLiteral(" and verified") : QString(),
-             english.toString(bytes), english.toString(time.count() / 1000.0, 'f', 1));
+const char* WrittenText(bool verified) {
+    return verified
+               ? QT_TRANSLATE_NOOP("TfmMain", "Layout written to %1 and verified, %2 bytes in %3 s")
+               : QT_TRANSLATE_NOOP("TfmMain", "Layout written to %1, %2 bytes in %3 s");
+}
+
+// The device, the size and the time as `locale` writes numbers.
+QStringList WrittenArgs(const QLocale& locale, const QString& device, int bytes,
+                        std::chrono::milliseconds time) {
+    return {device, locale.toString(bytes), locale.toString(time.count() / 1000.0, 'f', 1)};
+}
+
+QString WithArgs(QString text, const QStringList& args) {
+    switch (args.size()) {
+    case 0:
+        return text;
+    case 1:
+        return text.arg(args[0]);
+    case 2:
+        return text.arg(args[0], args[1]);
+    default:
+        return text.arg(args[0], args[1], args[2]);
+    }
 }
 
 } // namespace
@@ -77,7 +95,7 @@ void TfmMain::RunOperation(const IOperationPtr& operation, std::function<void()>
     try {
         // One job at a time, also while the end of the last one is still on its way here.
         if (jobRunning_)
-            throw EError(QStringLiteral("Executing ") + thread_->OperationName());
+            throw EError(QStringLiteral("Executing %1").arg(thread_->OperationName()));
         manager_.Progress().Reset();
         thread_->SetOnComplete(
             [this](TOperationThread&, const IOperationPtr&) { OperationCompleted(); });
@@ -105,12 +123,13 @@ void TfmMain::OperationCompleted() {
         const auto onSucceeded = std::exchange(onSucceeded_, {});
         const auto onEnded = std::exchange(onEnded_, {});
         if (end == osFailed) {
-            statusBar()->showMessage(Display(errorText).section(QLatin1Char('\n'), 0, 0));
-            prompt_.ShowError(this, Display(errorText));
+            const QString shown = ShownMessage(Display(errorText));
+            statusBar()->showMessage(shown.section(QLatin1Char('\n'), 0, 0));
+            prompt_.ShowError(this, shown);
         }
         // A cancel is what the user asked for: said, not shown as an error.
         if (end == osAborted)
-            statusBar()->showMessage(QStringLiteral("Cancelled"));
+            statusBar()->showMessage(tr("Cancelled"));
         if (end == osSucceeded && onSucceeded)
             Run(onSucceeded);
         if (onEnded)
@@ -121,9 +140,10 @@ void TfmMain::OperationCompleted() {
     });
 }
 
-void TfmMain::ReportResult(const QString& text) {
-    statusBar()->showMessage(text);
-    log_.Write(text);
+void TfmMain::ReportResult(const char* text, const QStringList& args,
+                           const QStringList& shownArgs) {
+    statusBar()->showMessage(WithArgs(tr(text), shownArgs.isEmpty() ? args : shownArgs));
+    log_.Write(WithArgs(QString::fromUtf8(text), args));
 }
 
 QString TfmMain::CurrentDeviceText() const {
@@ -146,8 +166,8 @@ void TfmMain::WriteLayout() {
     if (settings_.SaveBeforeUpload())
         SaveDocument();
     if (!doc.Layout().IsValid() &&
-        prompt_.Ask(this, TPromptKind::Warning, QStringLiteral("Attention"),
-                    QStringLiteral("Layout has invalid scancode sequence.\nWrite layout?"),
+        prompt_.Ask(this, TPromptKind::Warning, tr("Attention"),
+                    tr("Layout has invalid scancode sequence.\nWrite layout?"),
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
                     QMessageBox::No) != QMessageBox::Yes)
         return;
@@ -157,8 +177,8 @@ void TfmMain::WriteLayout() {
     RunOperation(check, [this, check, write, layoutID = doc.Layout().ID(),
                          device = CurrentDeviceText()] {
         if (check->NeedsUpdate()) {
-            if (prompt_.Ask(this, TPromptKind::Warning, QStringLiteral("Attention"),
-                            Display(TKeyboardManager::FirmwareUpdateQuestion()),
+            if (prompt_.Ask(this, TPromptKind::Warning, tr("Attention"),
+                            ShownMessage(Display(TKeyboardManager::FirmwareUpdateQuestion())),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
                             QMessageBox::No) == QMessageBox::Yes)
                 UpdateFirmware(UpdateProgramFilter,
@@ -168,11 +188,10 @@ void TfmMain::WriteLayout() {
             return;
         }
         const QString mismatch = manager_.ModelMismatch(write->Written().Keyboard(), check->Info());
-        if (!mismatch.isEmpty() &&
-            prompt_.Ask(this, TPromptKind::Warning, QStringLiteral("Attention"),
-                        mismatch + QStringLiteral(" Write anyway?"),
-                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                        QMessageBox::No) != QMessageBox::Yes)
+        if (!mismatch.isEmpty() && prompt_.Ask(this, TPromptKind::Warning, tr("Attention"),
+                                               tr("%1 Write anyway?").arg(ShownMessage(mismatch)),
+                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                                               QMessageBox::No) != QMessageBox::Yes)
             return;
         const bool verify = settings_.VerifyAfterWrite();
         RunOperation(write, [this, write, layoutID, device, verify] {
@@ -183,7 +202,10 @@ void TfmMain::WriteLayout() {
                     doc->Layout().SetProgramVersion(write->Written().ProgramVersion());
                 }
             }
-            ReportResult(WrittenText(device, verify, write->ImageSize(), JobTime()));
+            const auto time = JobTime();
+            ReportResult(WrittenText(verify),
+                         WrittenArgs(QLocale(QLocale::English), device, write->ImageSize(), time),
+                         WrittenArgs(QLocale(), device, write->ImageSize(), time));
         });
     });
 }
@@ -200,59 +222,57 @@ void TfmMain::ReadLayout() {
         [this, read, device = CurrentDeviceText()] {
             // A new document, and reading the layout into it its first undo step.
             TfmDoc* added = AddDocument(CreateDocument());
-            const QString step = QStringLiteral("Read layout");
+            const QString step = tr("Read layout");
             added->History().BeginStep(step, false);
             added->Layout().Assign(*read);
             added->History().EndStep(step, false);
-            ReportResult(
-                QStringLiteral("Layout read from %1 into %2").arg(device, added->windowTitle()));
+            ReportResult(QT_TR_NOOP("Layout read from %1 into %2"), {device, added->windowTitle()});
         },
         [read] { delete read; });
 }
 
 void TfmMain::ReadLayoutToFile() {
-    const auto choice = prompt_.SaveFile(this, QStringLiteral("Read layout to file"),
+    const auto choice = prompt_.SaveFile(this, tr("Read layout to file"),
                                          FileFilters::NameFilters(LayoutImageFilter), 1,
                                          DialogPath(DeviceFileName(QStringLiteral("layout.bin"))));
     if (!choice)
         return;
     const QString file = FileFilters::WithExtension(choice->FileName, QStringLiteral("bin"));
     RunOperation(std::make_shared<TReadMemoryFileOperation>(manager_, file), [this, file] {
-        ReportResult(QStringLiteral("Memory read into ") + QDir::toNativeSeparators(file));
+        ReportResult(QT_TR_NOOP("Memory read into %1"), {QDir::toNativeSeparators(file)});
     });
 }
 
 void TfmMain::WriteLayoutFromFile() {
     const auto choice =
-        prompt_.OpenFile(this, QStringLiteral("Write layout from file"),
+        prompt_.OpenFile(this, tr("Write layout from file"),
                          FileFilters::NameFilters(AnyLayoutImageFilter), 1, DialogPath({}));
     if (!choice)
         return;
     const QString file = choice->FileName;
     RunOperation(std::make_shared<TWriteMemoryFileOperation>(manager_, file),
                  [this, file, device = CurrentDeviceText()] {
-                     ReportResult(QStringLiteral("Memory written to %1 from %2")
-                                      .arg(device, QDir::toNativeSeparators(file)));
+                     ReportResult(QT_TR_NOOP("Memory written to %1 from %2"),
+                                  {device, QDir::toNativeSeparators(file)});
                  });
 }
 
 void TfmMain::ReadFirmware() {
     const auto choice = prompt_.SaveFile(
-        this, QStringLiteral("Read keyboard firmware"), FileFilters::NameFilters(ProgramFilter), 1,
+        this, tr("Read keyboard firmware"), FileFilters::NameFilters(ProgramFilter), 1,
         DialogPath(DeviceFileName(QStringLiteral("firmware.prg"))));
     if (!choice)
         return;
     const QString file = FileFilters::WithExtension(choice->FileName, QStringLiteral("prg"));
     RunOperation(std::make_shared<TReadFirmwareFileOperation>(manager_, file), [this, file] {
-        ReportResult(QStringLiteral("Firmware read into ") + QDir::toNativeSeparators(file));
+        ReportResult(QT_TR_NOOP("Firmware read into %1"), {QDir::toNativeSeparators(file)});
     });
 }
 
 void TfmMain::UpdateFirmware(const QString& filter, const QString& startPath,
                              const QString& modelName) {
-    const QString title = modelName.isEmpty()
-                              ? QStringLiteral("Update keyboard firmware")
-                              : QStringLiteral("Update keyboard firmware: %1").arg(modelName);
+    const QString title = modelName.isEmpty() ? tr("Update keyboard firmware")
+                                              : tr("Update keyboard firmware: %1").arg(modelName);
     const auto choice =
         prompt_.OpenFile(this, title, FileFilters::NameFilters(filter), 1, startPath);
     if (!choice)
@@ -261,16 +281,16 @@ void TfmMain::UpdateFirmware(const QString& filter, const QString& startPath,
     const QString file = choice->FileName;
     auto check = std::make_shared<TFirmwareCheckOperation>(manager_);
     RunOperation(check, [this, check, file, device = CurrentDeviceText()] {
-        if (prompt_.Ask(this, TPromptKind::Warning, QStringLiteral("Attention"),
-                        QStringLiteral("Update the firmware of %1 (%2) from %3?")
+        if (prompt_.Ask(this, TPromptKind::Warning, tr("Attention"),
+                        tr("Update the firmware of %1 (%2) from %3?")
                             .arg(device, check->ProgramText(), QDir::toNativeSeparators(file)),
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
                         QMessageBox::No) != QMessageBox::Yes)
             return;
         RunOperation(std::make_shared<TWriteFirmwareFileOperation>(manager_, file),
                      [this, file, device] {
-                         ReportResult(QStringLiteral("Firmware of %1 updated from %2")
-                                          .arg(device, QDir::toNativeSeparators(file)));
+                         ReportResult(QT_TR_NOOP("Firmware of %1 updated from %2"),
+                                      {device, QDir::toNativeSeparators(file)});
                      });
     });
 }
@@ -281,8 +301,8 @@ void TfmMain::UpdateFirmwareFromFile() {
 
 void TfmMain::SetKeyboardMode(TAppMode mode) {
     RunOperation(std::make_shared<TSetModeOperation>(manager_, mode), [this, mode] {
-        ReportResult(mode == amLoader ? QStringLiteral("Keyboard switched to the loader")
-                                      : QStringLiteral("Keyboard switched to its program"));
+        ReportResult(mode == amLoader ? QT_TR_NOOP("Keyboard switched to the loader")
+                                      : QT_TR_NOOP("Keyboard switched to its program"));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "device/DriverInstaller.h"
 #include "support/LogFile.h"
 #include "ui/common/Prompt.h"
+#include "ui/common/ShownMessage.h"
 #include "ui/main/fmuMain.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@
 
 void TfmMain::InstallKeyboardDriver(bool install) {
     TDriverInstaller installer(log_, [this](const QString& text) {
-        prompt_.Inform(this, QStringLiteral("Attention"), text);
+        prompt_.Inform(this, tr("Attention"), ShownMessage(text));
     });
     const TDriverParams params{false, QCoreApplication::applicationFilePath(), true};
     {

@@ -6,6 +6,7 @@
 #include "support/AppSettings.h"
 #include "ui/common/AppTitle.h"
 #include "ui/common/Prompt.h"
+#include "ui/common/ShownMessage.h"
 #include "ui/main/ManagerSettingsDevices.h"
 #include "ui/main/fmuAbout.h"
 #include "ui/main/fmuDoc.h"
@@ -44,7 +45,7 @@ void TfmMain::CheckLayout() {
     TKBLayout& layout = RequireLayout();
     messageWindow_->ClearMessages();
     if (layout.IsValid()) {
-        prompt_.Inform(this, AppTitle(), QStringLiteral("No errors"));
+        prompt_.Inform(this, AppTitle(), tr("No errors"));
     } else {
         messageWindow_->show();
         messageWindow_->Flush();
@@ -99,7 +100,7 @@ void TfmMain::Tile(Qt::Orientation orientation) {
 
 QString TfmMain::PS2DriverVersion() const {
     const auto* ps2 = dynamic_cast<const TPS2Keyboard*>(manager_.PS2Device().get());
-    return ps2 ? ps2->GetDriverVersion() : QStringLiteral("Driver is not loaded");
+    return ps2 ? ps2->GetDriverVersion() : tr("Driver is not loaded");
 }
 
 void TfmMain::ShowSettings() {
@@ -111,7 +112,7 @@ void TfmMain::ShowSettings() {
 }
 
 void TfmMain::ShowAbout() {
-    TfmAbout about(PS2DriverVersion(), settings_.ReportAddress(), this);
+    TfmAbout about(ShownMessage(PS2DriverVersion()), settings_.ReportAddress(), this);
     // The update window cannot be used under the modal About box: the box closes first.
     if (about.exec() == TfmAbout::CheckForUpdates)
         updates_->StartCheck(false);

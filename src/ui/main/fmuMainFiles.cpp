@@ -28,9 +28,8 @@ TfmDoc* TfmMain::NewDocument() {
 
 void TfmMain::OpenWithDialog() {
     const QString filter = manager_.GetOpenFilter();
-    const auto choice =
-        prompt_.OpenFile(this, QStringLiteral("Open"), FileFilters::NameFilters(filter), 1,
-                         QDir(manager_.LastDir()).filePath(manager_.FileName()));
+    const auto choice = prompt_.OpenFile(this, tr("Open"), FileFilters::NameFilters(filter), 1,
+                                         QDir(manager_.LastDir()).filePath(manager_.FileName()));
     if (choice)
         OpenFile(choice->FileName, choice->FilterIndex - 1);
 }

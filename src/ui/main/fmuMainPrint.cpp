@@ -63,8 +63,8 @@ void TfmMain::ExportPdf() {
             ? QDir(manager_.LastDir()).filePath(doc.windowTitle() + QStringLiteral(".pdf"))
             : QFileInfo(fileName).dir().filePath(QFileInfo(fileName).completeBaseName() +
                                                  QStringLiteral(".pdf"));
-    const auto choice = prompt_.SaveFile(this, QStringLiteral("Export as PDF"),
-                                         {QStringLiteral("PDF document (*.pdf)")}, 1, proposed);
+    const auto choice =
+        prompt_.SaveFile(this, tr("Export as PDF"), {tr("PDF document (*.pdf)")}, 1, proposed);
     if (!choice)
         return;
     TPdfPage page;

@@ -30,9 +30,9 @@ bool IsGotoKey(const QEvent* event) {
 
 TfmMessageWindow::TfmMessageWindow(TLogFile& log, TLogMessage& sink, IPrompt& prompt,
                                    TCommandRunner runner, QWidget* parent)
-    : QDockWidget(QStringLiteral("Messages"), parent), log_(log), sink_(sink), prompt_(prompt),
+    : QDockWidget(tr("Messages"), parent), log_(log), sink_(sink), prompt_(prompt),
       runner_(std::move(runner)), list_(new QListWidget(this)), timer_(new QTimer(this)),
-      debugAction_(new QAction(QStringLiteral("Show debug lines"), list_)) {
+      debugAction_(new QAction(tr("Show debug lines"), list_)) {
     setObjectName(QStringLiteral("MessageWindow"));
     setAllowedAreas(Qt::BottomDockWidgetArea);
     list_->setUniformItemSizes(true);
@@ -42,12 +42,12 @@ TfmMessageWindow::TfmMessageWindow(TLogFile& log, TLogMessage& sink, IPrompt& pr
     // Ctrl+V is taken by the event filter ahead of "Paste"; the menu only names it, so that no
     // two actions claim the key.
     auto* gotoAction = new QAction(
-        QStringLiteral("Goto button\t") + GotoKey.toString(QKeySequence::NativeText), list_);
+        tr("Goto button") + QLatin1Char('\t') + GotoKey.toString(QKeySequence::NativeText), list_);
     list_->installEventFilter(this);
     connect(gotoAction, &QAction::triggered, this, &TfmMessageWindow::GotoButton);
-    auto* clearAction = new QAction(QStringLiteral("Clear"), list_);
+    auto* clearAction = new QAction(tr("Clear"), list_);
     connect(clearAction, &QAction::triggered, this, &TfmMessageWindow::ClearMessages);
-    auto* saveAction = new QAction(QStringLiteral("Save..."), list_);
+    auto* saveAction = new QAction(tr("Save..."), list_);
     connect(saveAction, &QAction::triggered, this, [this] { runner_([this] { SaveMessages(); }); });
     debugAction_->setCheckable(true);
     connect(debugAction_, &QAction::toggled, this, &TfmMessageWindow::SetShowDebugLines);
@@ -126,9 +126,9 @@ void TfmMessageWindow::ClearMessages() {
 }
 
 void TfmMessageWindow::SaveMessages() {
-    const auto choice = prompt_.SaveFile(this, QStringLiteral("Save messages"),
-                                         FileFilters::NameFilters(SaveFilter), 1,
-                                         QDir::home().filePath(QStringLiteral("Messages")));
+    const auto choice =
+        prompt_.SaveFile(this, tr("Save messages"), FileFilters::NameFilters(SaveFilter), 1,
+                         QDir::home().filePath(QStringLiteral("Messages")));
     if (!choice)
         return;
     QString text;

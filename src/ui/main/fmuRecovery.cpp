@@ -13,21 +13,20 @@
 
 TfmRecovery::TfmRecovery(const QList<TRecoveryCopy>& copies, QWidget* parent)
     : QDialog(parent), list_(new QTreeWidget(this)) {
-    setWindowTitle(QStringLiteral("Recover layouts"));
-    auto* text = new QLabel(QStringLiteral("Tastix did not end normally. These layouts had changes "
-                                           "that were not saved:"),
+    setWindowTitle(tr("Recover layouts"));
+    auto* text = new QLabel(tr("Tastix did not end normally. These layouts had changes "
+                               "that were not saved:"),
                             this);
     text->setWordWrap(true);
 
-    list_->setHeaderLabels(
-        {QStringLiteral("Name"), QStringLiteral("File"), QStringLiteral("Time")});
+    list_->setHeaderLabels({tr("Name"), tr("File"), tr("Time")});
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFocusPolicy(Qt::NoFocus);
     const QLocale locale;
     for (const TRecoveryCopy& copy : copies) {
         const QString file = copy.Info.FileName.isEmpty()
-                                 ? QStringLiteral("(never saved)")
+                                 ? tr("(never saved)")
                                  : QDir::toNativeSeparators(copy.Info.FileName);
         auto* item = new QTreeWidgetItem(
             list_, {copy.Info.Name, file, locale.toString(copy.Time, QLocale::ShortFormat)});
@@ -42,8 +41,8 @@ TfmRecovery::TfmRecovery(const QList<TRecoveryCopy>& copies, QWidget* parent)
     list_->header()->setStretchLastSection(true);
 
     auto* buttons = new QDialogButtonBox(this);
-    recover_ = buttons->addButton(QStringLiteral("Recover"), QDialogButtonBox::AcceptRole);
-    discard_ = buttons->addButton(QStringLiteral("Discard"), QDialogButtonBox::DestructiveRole);
+    recover_ = buttons->addButton(tr("Recover"), QDialogButtonBox::AcceptRole);
+    discard_ = buttons->addButton(tr("Discard"), QDialogButtonBox::DestructiveRole);
     recover_->setDefault(true);
     connect(recover_, &QPushButton::clicked, this, [this] { done(Recover); });
     connect(discard_, &QPushButton::clicked, this, [this] { done(Discard); });

@@ -47,7 +47,7 @@ TfmUpdates::TfmUpdates(TAppSettings& settings, TLogFile& log, QWidget* parent)
       installedLine_(PlainLabel(this)), currentLine_(PlainLabel(this)), textLine_(PlainLabel(this)),
       link_(new QLabel(this)), errorIcon_(new QLabel(this)), errorLine_(PlainLabel(this)) {
     setObjectName(QStringLiteral("fmUpdates"));
-    setWindowTitle(QStringLiteral("Check for updates"));
+    setWindowTitle(tr("Check for updates"));
     setModal(false);
 
     link_->setTextFormat(Qt::RichText);
@@ -120,8 +120,8 @@ void TfmUpdates::StartCheck(bool silent) {
     if (baseUrl.isEmpty()) {
         log_.Debug(LogName +
                    QStringLiteral(": no update server is set (setting \"UpdateBaseUrl\")"));
-        ShowText(QStringLiteral("No update server is set. Enter the server's address as "
-                                "\"UpdateBaseUrl\" in the settings file:\n%1")
+        ShowText(tr("No update server is set. Enter the server's address as "
+                    "\"UpdateBaseUrl\" in the settings file:\n%1")
                      .arg(settings_.FileName()));
         Finish();
         return;
@@ -139,7 +139,7 @@ void TfmUpdates::StartCheck(bool silent) {
             }
         });
         connect(reply_, &QNetworkReply::finished, this, &TfmUpdates::ReplyFinished);
-        ShowText(QStringLiteral("Connecting to the update server..."));
+        ShowText(tr("Connecting to the update server..."));
         log_.Debug(LogName + QStringLiteral(": OK"));
     } catch (const EError& e) {
         log_.Error(LogName + QStringLiteral(": ") + e.Message());
@@ -155,16 +155,15 @@ void TfmUpdates::ReplyFinished() {
     received_ += reply->readAll();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (tooLarge_ || received_.size() > MaxUpdateFileSize) {
-        installedLine_->setText(QStringLiteral("Installed program version: ") +
-                                installed_.ToString());
+        installedLine_->setText(tr("Installed program version: ") + installed_.ToString());
         installedLine_->show();
-        ShowText(QStringLiteral("Update file corrupted") +
-                 QStringLiteral(": it is larger than %1 KB").arg(MaxUpdateFileSize / 1024));
+        ShowText(
+            tr("Update file corrupted: it is larger than %1 KB").arg(MaxUpdateFileSize / 1024));
     } else if (reply->error() == QNetworkReply::NoError) {
         UpdateFileReceived(received_);
     } else if (status.isValid()) {
         // The server answered, but without the file.
-        ShowText(QStringLiteral("Update file not found on server"));
+        ShowText(tr("Update file not found on server"));
     } else {
         ShowConnectionFailure();
     }
@@ -175,23 +174,22 @@ void TfmUpdates::ReplyFinished() {
 void TfmUpdates::UpdateFileReceived(const QByteArray& bytes) {
     try {
         const TUpdateFile file = TUpdateFile::Parse(QString::fromUtf8(bytes));
-        installedLine_->setText(QStringLiteral("Installed program version: ") +
-                                installed_.ToString());
+        installedLine_->setText(tr("Installed program version: ") + installed_.ToString());
         installedLine_->show();
-        currentLine_->setText(QStringLiteral("Current version: ") + file.VersionText);
+        currentLine_->setText(tr("Current version: ") + file.VersionText);
         currentLine_->show();
         if (!file.HasVersionTag) {
-            ShowText(QStringLiteral("Update file corrupted"));
+            ShowText(tr("Update file corrupted"));
             return;
         }
         if (!IsNewerVersion(TFileVersion::Parse(file.VersionText), installed_)) {
-            ShowText(QStringLiteral("You have last program version"));
+            ShowText(tr("You have last program version"));
             link_->hide();
             return;
         }
-        ShowText(QStringLiteral("New program version is available.") + QStringLiteral("\n\r\n\r") +
-                 QStringLiteral("Changes in new version:") + file.Changes + QStringLiteral("\n\r") +
-                 QStringLiteral("To download new version follow this link"));
+        ShowText(tr("New program version is available.") + QStringLiteral("\n\r\n\r") +
+                 tr("Changes in new version:") + file.Changes + QStringLiteral("\n\r") +
+                 tr("To download new version follow this link"));
         // Without a download page of its own the server's address is the place to go.
         const QUrl page(settings_.UpdateDownloadPage().trimmed().isEmpty()
                             ? settings_.UpdateBaseUrl().trimmed()
@@ -216,7 +214,7 @@ void TfmUpdates::ShowConnectionFailure() {
     installedLine_->hide();
     currentLine_->hide();
     textLine_->clear();
-    errorLine_->setText(QStringLiteral("Update server is unavailable"));
+    errorLine_->setText(tr("Update server is unavailable"));
     errorIcon_->show();
     errorLine_->show();
 }

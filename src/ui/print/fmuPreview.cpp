@@ -54,7 +54,7 @@ TfmPreview::TfmPreview(const TKBLayout& layout, IPrompt& prompt, TCommandRunner 
     : QMainWindow(parent), layout_(layout), prompt_(prompt), runner_(std::move(runner)),
       printer_(QPrinter::HighResolution) {
     setObjectName(QStringLiteral("fmPreview"));
-    setWindowTitle(QStringLiteral("Print preview"));
+    setWindowTitle(tr("Print preview"));
     SetPrintMargins(printer_);
 
     preview_ = new QPrintPreviewWidget(&printer_, this);
@@ -71,43 +71,43 @@ TfmPreview::TfmPreview(const TKBLayout& layout, IPrompt& prompt, TCommandRunner 
 }
 
 void TfmPreview::CreateToolbar() {
-    QToolBar* bar = addToolBar(QStringLiteral("Preview"));
+    QToolBar* bar = addToolBar(tr("Preview"));
     bar->setObjectName(QStringLiteral("PreviewBar"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    QAction* print = bar->addAction(QIcon::fromTheme(QStringLiteral("document-print")),
-                                    QStringLiteral("Print..."));
+    QAction* print =
+        bar->addAction(QIcon::fromTheme(QStringLiteral("document-print")), tr("Print..."));
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(print, &QAction::triggered, this, [this] { runner_([this] { Print(); }); });
     bar->addSeparator();
 
-    bar->addWidget(ToolLabel(QStringLiteral("Scale:"), bar));
+    bar->addWidget(ToolLabel(tr("Scale:"), bar));
     scale_ = new QComboBox(bar);
     scale_->setEditable(true);
     scale_->setInsertPolicy(QComboBox::NoInsert);
     scale_->addItems(ScaleChoices());
     scale_->setMinimumContentsLength(5);
-    scale_->setToolTip(QStringLiteral("Scale"));
+    scale_->setToolTip(tr("Scale"));
     bar->addWidget(scale_);
     connect(scale_, &QComboBox::activated, this,
             [this](int index) { ApplyScaleText(scale_->itemText(index)); });
     connect(scale_->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { ApplyScaleText(scale_->currentText()); });
 
-    bar->addWidget(ToolLabel(QStringLiteral("Paper size:"), bar));
+    bar->addWidget(ToolLabel(tr("Paper size:"), bar));
     paper_ = new QComboBox(bar);
     paper_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    paper_->setToolTip(QStringLiteral("Paper size"));
+    paper_->setToolTip(tr("Paper size"));
     bar->addWidget(paper_);
     connect(paper_, &QComboBox::activated, this,
             [this](int index) { runner_([this, index] { SelectPaper(index); }); });
 
-    bar->addWidget(ToolLabel(QStringLiteral("Paper orientation:"), bar));
-    book_ = new QRadioButton(QStringLiteral("Book"), bar);
-    album_ = new QRadioButton(QStringLiteral("Album"), bar);
-    book_->setToolTip(QStringLiteral("Portrait"));
-    album_->setToolTip(QStringLiteral("Landscape"));
+    bar->addWidget(ToolLabel(tr("Paper orientation:"), bar));
+    book_ = new QRadioButton(tr("Book"), bar);
+    album_ = new QRadioButton(tr("Album"), bar);
+    book_->setToolTip(tr("Portrait"));
+    album_->setToolTip(tr("Landscape"));
     auto* orientation = new QButtonGroup(bar);
     orientation->addButton(book_);
     orientation->addButton(album_);
@@ -119,8 +119,7 @@ void TfmPreview::CreateToolbar() {
             [this] { runner_([this] { SetOrientation(QPageLayout::Landscape); }); });
     bar->addSeparator();
 
-    QAction* close =
-        bar->addAction(QIcon::fromTheme(QStringLiteral("window-close")), QStringLiteral("Close"));
+    QAction* close = bar->addAction(QIcon::fromTheme(QStringLiteral("window-close")), tr("Close"));
     close->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(close, &QAction::triggered, this, &QWidget::close);
 }

@@ -8,6 +8,7 @@
 #include "ui/editors/fmuNotes.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 TSectionFields::TSectionFields(TfmCodes& codes, TfmNotes& notes, TEditorServices services)
@@ -54,15 +55,21 @@ bool TSectionFields::CheckNotes(QLineEdit& field) const {
     return Write(field, [&field] { TNotes{}.ParseText(field.text()); });
 }
 
-QList<TCodesMenuEntry> AddCodesEntries(const QString& noun) {
-    return {{QStringLiteral("Add press and release %1").arg(noun), rmBoth},
-            {QStringLiteral("Add press %1").arg(noun), rmPress},
-            {QStringLiteral("Add release %1").arg(noun), rmRelease}};
+QList<TCodesMenuEntry> AddCodesEntries(TCodesNoun noun) {
+    if (noun == TCodesNoun::Codes)
+        return {
+            {QCoreApplication::translate("TSectionFields", "Add press and release codes"), rmBoth},
+            {QCoreApplication::translate("TSectionFields", "Add press codes"), rmPress},
+            {QCoreApplication::translate("TSectionFields", "Add release codes"), rmRelease}};
+    return {
+        {QCoreApplication::translate("TSectionFields", "Add press and release scancodes"), rmBoth},
+        {QCoreApplication::translate("TSectionFields", "Add press scancodes"), rmPress},
+        {QCoreApplication::translate("TSectionFields", "Add release scancodes"), rmRelease}};
 }
 
 QStringList LayerActionCaptions(const QString& send) {
     QStringList captions{send};
     for (int layer = 1; layer <= 4; ++layer)
-        captions << QStringLiteral("Switch to layer %1").arg(layer);
+        captions << QCoreApplication::translate("TSectionFields", "Switch to layer %1").arg(layer);
     return captions;
 }

@@ -45,5 +45,6 @@ private:
 QStringList LayerActionCaptions(const QString& send);
 
 // The context menu entries "Add press and release <noun>", "Add press <noun>" and "Add
-// release <noun>".
-QList<TCodesMenuEntry> AddCodesEntries(const QString& noun);
+// release <noun>", the noun "scancodes" or "codes".
+enum class TCodesNoun { ScanCodes, Codes };
+QList<TCodesMenuEntry> AddCodesEntries(TCodesNoun noun);

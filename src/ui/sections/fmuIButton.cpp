@@ -1,6 +1,7 @@
 #include "ui/sections/fmuIButton.h"
 
 #include "model/IButton.h"
+#include "ui/common/ShownMessage.h"
 #include "ui/sections/SectionCompare.h"
 #include "ui/sections/SectionWrites.h"
 #include "ui/sections/fmuIButtonKey.h"
@@ -14,7 +15,7 @@ TfmIButton::TfmIButton(TfmCodes& codes, TfmNotes& notes, TfmIButtonKey& keyDialo
     : QDialog(parent), fields_(codes, notes, std::move(services)), keyDialog_(keyDialog),
       ui_(std::make_unique<Ui::IButtonDialog>()), copy_(std::make_unique<TIButton>()) {
     ui_->setupUi(this);
-    const QList<TCodesMenuEntry> menu = AddCodesEntries(QStringLiteral("scancodes"));
+    const QList<TCodesMenuEntry> menu = AddCodesEntries(TCodesNoun::ScanCodes);
     fields_.AddCodes(*ui_->prefixEdit, *ui_->prefixButton, menu);
     fields_.AddCodes(*ui_->suffixEdit, *ui_->suffixButton, menu);
     fields_.AddNotes(*ui_->notesEdit, *ui_->notesButton, *ui_->playButton);
@@ -74,7 +75,7 @@ void TfmIButton::Open(const TIButton& section) {
 void TfmIButton::FillKeys() {
     const QSignalBlocker blocker(ui_->keyList);
     ui_->keyList->clear();
-    ui_->keyList->addItem(copy_->DefKey()->KeyName());
+    ui_->keyList->addItem(ShownMessage(copy_->DefKey()->KeyName()));
     for (int i = 0; i < copy_->RegKeys()->Count(); ++i)
         ui_->keyList->addItem(copy_->RegKeys()->Items(i)->KeyName());
     entryIndex_ = qBound(0, entryIndex_, ui_->keyList->count() - 1);

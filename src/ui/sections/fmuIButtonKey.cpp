@@ -10,9 +10,8 @@ TfmIButtonKey::TfmIButtonKey(TfmCodes& codes, TfmNotes& notes, TEditorServices s
     : QDialog(parent), fields_(codes, notes, std::move(services)),
       ui_(std::make_unique<Ui::IButtonKeyDialog>()) {
     ui_->setupUi(this);
-    ui_->actionList->addItems(LayerActionCaptions(QStringLiteral("Send code")));
-    fields_.AddCodes(*ui_->codesEdit, *ui_->codesButton,
-                     AddCodesEntries(QStringLiteral("scancodes")));
+    ui_->actionList->addItems(LayerActionCaptions(tr("Send code")));
+    fields_.AddCodes(*ui_->codesEdit, *ui_->codesButton, AddCodesEntries(TCodesNoun::ScanCodes));
     fields_.AddNotes(*ui_->notesEdit, *ui_->notesButton, *ui_->playButton);
 }
 

@@ -11,8 +11,8 @@ TfmKeyLock::TfmKeyLock(TfmCodes& codes, TfmNotes& notes, TEditorServices service
     : QDialog(parent), fields_(codes, notes, std::move(services)),
       ui_(std::make_unique<Ui::KeyLockDialog>()), copy_(std::make_unique<TKeyLock>()) {
     ui_->setupUi(this);
-    ui_->actionList->addItems(LayerActionCaptions(QStringLiteral("Macros")));
-    fields_.AddCodes(*ui_->codesEdit, *ui_->codesButton, AddCodesEntries(QStringLiteral("codes")));
+    ui_->actionList->addItems(LayerActionCaptions(tr("Macros")));
+    fields_.AddCodes(*ui_->codesEdit, *ui_->codesButton, AddCodesEntries(TCodesNoun::Codes));
     fields_.AddNotes(*ui_->notesEdit, *ui_->notesButton, *ui_->playButton);
     connect(ui_->actionList, &QComboBox::currentIndexChanged, this, &TfmKeyLock::EnableCodes);
     connect(ui_->positionList, &QListWidget::currentRowChanged, this, &TfmKeyLock::ChoosePosition);
@@ -38,8 +38,7 @@ void TfmKeyLock::Open(const TKeyLock& keyLock) {
     const QSignalBlocker blocker(ui_->positionList);
     ui_->positionList->clear();
     for (int i = 0; i < copy_->Count(); ++i)
-        ui_->positionList->addItem(
-            QStringLiteral("%1 %2").arg(QStringLiteral("Position")).arg(i + 1));
+        ui_->positionList->addItem(tr("Position %1").arg(i + 1));
     if (positionIndex_ >= copy_->Count())
         positionIndex_ = 0;
     // Without positions (a model without key lock) there is nothing to edit.

@@ -9,7 +9,7 @@ TfmScrollWheel::TfmScrollWheel(TfmCodes& codes, TfmNotes& notes, TEditorServices
     : QDialog(parent), fields_(codes, notes, std::move(services)),
       ui_(std::make_unique<Ui::ScrollWheelDialog>()) {
     ui_->setupUi(this);
-    const QList<TCodesMenuEntry> menu = AddCodesEntries(QStringLiteral("scancodes"));
+    const QList<TCodesMenuEntry> menu = AddCodesEntries(TCodesNoun::ScanCodes);
     const std::tuple<QToolButton*, QToolButton*, QToolButton*> buttons[] = {
         {ui_->scrollUpCodesButton, ui_->scrollUpNotesButton, ui_->scrollUpPlayButton},
         {ui_->scrollDownCodesButton, ui_->scrollDownNotesButton, ui_->scrollDownPlayButton},

@@ -3,6 +3,7 @@
 #include "support/AppSettings.h"
 #include "ui/common/Prompt.h"
 #include "ui/common/QtValues.h"
+#include "ui/common/Translations.h"
 #include "ui_SettingsDialog.h"
 
 #include <QApplication>
@@ -24,6 +25,10 @@ TfmSettings::TfmSettings(TAppSettings& settings, ISettingsDevices& devices,
     connect(ui_->logDefaults, &QPushButton::clicked, this, &TfmSettings::ResetLogPage);
     for (const TSettingsChoice& keyboard : keyboards_)
         ui_->keyboardList->addItem(keyboard.Text, keyboard.ID);
+    // Each language by its own name, so a user who cannot read the current one finds theirs.
+    ui_->languageList->addItem(tr("System"), Translations::SystemLanguage);
+    ui_->languageList->addItem(QStringLiteral("English"), Translations::English);
+    ui_->languageList->addItem(QStringLiteral("Русский"), Translations::Russian);
 }
 
 TfmSettings::~TfmSettings() = default;
@@ -45,6 +50,8 @@ void TfmSettings::Load() {
     ShowFont();
     ui_->logEnabled->setChecked(settings_.LogEnabled());
     ui_->logFileName->setText(settings_.LogFileName());
+    const int language = ui_->languageList->findData(settings_.Language());
+    ui_->languageList->setCurrentIndex(language >= 0 ? language : 0);
 }
 
 void TfmSettings::FillDevices() {
@@ -102,6 +109,7 @@ void TfmSettings::Store() {
     settings_.SetCheckUpdateOnLoad(ui_->checkUpdateOnLoad->isChecked());
     settings_.SetVerifyAfterWrite(ui_->verifyAfterWrite->isChecked());
     settings_.SetBackupBeforeWrite(ui_->backupBeforeWrite->isChecked());
+    settings_.SetLanguage(ui_->languageList->currentData().toString());
     settings_.SetFont(font_);
     QApplication::setFont(ToQFont(font_));
     settings_.SetLogEnabled(ui_->logEnabled->isChecked());

@@ -1,0 +1,88 @@
+// Run by CTest with LANG=ru_RU.UTF-8: the program as a Russian-speaking user starts it.
+
+#include "main/MainFixture.h"
+#include "ui/common/ShownMessage.h"
+#include "ui/common/Translations.h"
+#include "ui/main/ManagerSettingsDevices.h"
+#include "ui/main/fmuAbout.h"
+#include "ui/settings/SettingsChoices.h"
+#include "ui/settings/SettingsDialog.h"
+
+#include <QDialogButtonBox>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+QStringList MenuTitles(const QMenuBar& bar) {
+    QStringList titles;
+    for (const QAction* action : bar.actions())
+        titles << action->text();
+    return titles;
+}
+
+} // namespace
+
+class LanguageTest : public MainWindowTest {
+protected:
+    QStringList titles; // of the modal dialogs opened
+    void CreateRecordingMain() {
+        modal = [this](QDialog& dialog) {
+            titles << dialog.windowTitle();
+            return int(QDialog::Rejected);
+        };
+        CreateMain();
+        main->NewDocument();
+    }
+};
+
+// The order matters: translators stay installed for the rest of the run.
+TEST_F(LanguageTest, EnglishSettingKeepsEnglishThenSystemLocaleGivesRussian) {
+    ASSERT_EQ(QLocale::system().language(), QLocale::Russian) << "run with LANG=ru_RU.UTF-8";
+    const QString dir = QStringLiteral(TASTIX_TRANSLATIONS_DIR);
+
+    EXPECT_FALSE(Translations::Install(*qApp, Translations::English, dir));
+    EXPECT_EQ(QLocale().language(), QLocale::English); // numbers as the chosen language writes them
+    CreateRecordingMain();
+    EXPECT_EQ(MenuTitles(*main->menuBar()).first(), QStringLiteral("&File"));
+    main.reset();
+    manager.reset();
+
+    ASSERT_TRUE(Translations::Install(*qApp, Translations::SystemLanguage, dir));
+    CreateRecordingMain();
+    EXPECT_EQ(MenuTitles(*main->menuBar()),
+              QStringList({QStringLiteral("&Файл"), QStringLiteral("&Правка"),
+                           QStringLiteral("&Устройство"), QStringLiteral("&Вид"),
+                           QStringLiteral("С&ервис"), QStringLiteral("&Окно"),
+                           QStringLiteral("&Справка")}));
+    EXPECT_EQ(Action(TCommand::Open)->text(), QStringLiteral("&Открыть"));
+    EXPECT_EQ(Action(TCommand::EditReader)->text(),
+              QStringLiteral("Считыватель магнитных карт (MSR)"));
+    EXPECT_EQ(Action(TCommand::WriteLayout)->text(), QStringLiteral("Записать раскладку"));
+    EXPECT_EQ(Action(TCommand::Layer2)->text(), QStringLiteral("Слой 2"));
+
+    Trigger(TCommand::LayoutProperties);
+    Trigger(TCommand::Find);
+    EXPECT_EQ(titles, QStringList({QStringLiteral("Модель клавиатуры"), QStringLiteral("Поиск")}));
+
+    TManagerSettingsDevices devices(*manager);
+    TfmSettings settingsDialog(*settings, devices, KeyboardChoices(manager->Keyboards()), prompt,
+                               main.get());
+    EXPECT_EQ(settingsDialog.windowTitle(), QStringLiteral("Настройки"));
+    // Qt's own texts come from Qt's translation.
+    const auto* buttons = settingsDialog.findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(buttons);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+    TfmAbout about(QStringLiteral("1.0"), QStringLiteral("a@b.c"), main.get());
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("О программе"));
+
+    // Messages of the lower layers are shown translated where known, parts and all.
+    EXPECT_EQ(ShownMessage(QStringLiteral("Device is already in use")),
+              QStringLiteral("Устройство уже используется"));
+    EXPECT_EQ(ShownMessage(QStringLiteral("Executing reading layout")),
+              QStringLiteral("Выполняется операция: чтение раскладки"));
+    EXPECT_EQ(ShownMessage(QStringLiteral("Cannot open file \"a%2.xml\". No such file")),
+              QStringLiteral("Не удаётся открыть файл «a%2.xml». No such file"));
+    EXPECT_EQ(ShownMessage(QStringLiteral("Something new\r\n")),
+              QStringLiteral("Something new\r\n"));
+}
