@@ -883,6 +883,14 @@ Program memory size, bytes: %2</source>
         <source>Cannot run &quot;%1&quot;: %2</source>
         <translation>Не удаётся запустить «%1»: %2</translation>
     </message>
+    <message>
+        <source>Button (%1, %2)</source>
+        <translation>Клавиша (%1, %2)</translation>
+    </message>
+    <message>
+        <source>Buttons (%1,%2)-(%3,%4)</source>
+        <translation>Клавиши (%1,%2)-(%3,%4)</translation>
+    </message>
 </context>
 <context>
     <name>NotesDialog</name>

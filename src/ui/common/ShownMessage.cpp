@@ -57,6 +57,9 @@ constexpr const char* Messages[] = {
     QT_TRANSLATE_NOOP("Messages", "switching keyboard mode"),
     QT_TRANSLATE_NOOP("Messages", "info query"),
     QT_TRANSLATE_NOOP("Messages", "playing melody"),
+    // the selection the key and picture dialogs name
+    QT_TRANSLATE_NOOP("Messages", "Button (%1, %2)"),
+    QT_TRANSLATE_NOOP("Messages", "Buttons (%1,%2)-(%3,%4)"),
     // the device information and the progress of a job
     QT_TRANSLATE_NOOP("Messages", "Keyboard mode"),
     QT_TRANSLATE_NOOP("Messages", "Loader"),
