@@ -88,6 +88,16 @@ struct TBenchRig {
     TKeyboardManager manager{QStringLiteral(TASTIX_SOURCE_DATA_DIR), settings, log, devices,
                              &progress};
     TKBLayout* layout = nullptr;
+
+    // Writes the layout once untimed (so a backup has one to keep and a rewrite has the
+    // previous version), then lets the keyboard answer after LatencyMs; returns the image size.
+    qsizetype WriteFirstAndSetLatency() {
+        manager.WriteLayout(*layout);
+        // Timed sleeps without slack, so that a quiet machine answers in 1 ms, not up to 1.05.
+        prctl(PR_SET_TIMERSLACK, 1UL);
+        simulator->SetLatencyMs(LatencyMs);
+        return manager.GetBinFormat(layout->ProgramVersion()).SaveToText(*layout).size();
+    }
 };
 
 int Blocks(qsizetype bytes, int size) {
@@ -124,12 +134,7 @@ void BM_WriteAndReadLargestLayout(benchmark::State& state) {
     TKBLayout& layout = *rig.layout;
     const std::shared_ptr<TKeyboardSimulator>& simulator = rig.simulator;
     const std::shared_ptr<TBenchDevices>& devices = rig.devices;
-    // The keyboard already holds the layout, so a backup has one to keep.
-    manager.WriteLayout(layout);
-    // Timed sleeps without slack, so that a quiet machine answers in 1 ms, not up to 1.05.
-    prctl(PR_SET_TIMERSLACK, 1UL);
-    simulator->SetLatencyMs(LatencyMs);
-    const qsizetype image = manager.GetBinFormat(layout.ProgramVersion()).SaveToText(layout).size();
+    const qsizetype image = rig.WriteFirstAndSetLatency();
 
     int exchanges = 0;
     double seconds = 0;
@@ -213,10 +218,7 @@ void BM_RewriteLargestLayout(benchmark::State& state) {
             key.PressCodes()->TypeText(second ? QStringLiteral("ABCDEFGHI")
                                               : QStringLiteral("ABCDEFGHIJ"));
     };
-    manager.WriteLayout(layout);
-    prctl(PR_SET_TIMERSLACK, 1UL);
-    simulator->SetLatencyMs(LatencyMs);
-    const qsizetype image = manager.GetBinFormat(layout.ProgramVersion()).SaveToText(layout).size();
+    const qsizetype image = rig.WriteFirstAndSetLatency();
 
     int exchanges = 0;
     double seconds = 0;
