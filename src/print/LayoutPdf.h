@@ -19,7 +19,8 @@ struct TPdfPage {
     QString Title;
 };
 
-// The layout printed as a one-page PDF document, every size true on paper at 100%.
+// The layout printed as a PDF document (more pages when it is taller than one), every size true on
+// paper at 100%.
 QByteArray LayoutPdf(const TKBLayout& layout, const TPdfPage& page, int layerIndex = 0);
 
 // Writes that document to a file; an error while drawing or writing leaves any old file

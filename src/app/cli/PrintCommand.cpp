@@ -52,10 +52,11 @@ public:
 
     void AddOptions(QCommandLineParser& parser) const override {
         parser.setApplicationDescription(QStringLiteral(
-            "Prints the key caps of a layout at their real size into a one-page PDF file, to "
-            "cut out\nand put under the keys' clear caps: the key matrix in cells of 12.7 mm "
-            "(the columns\nthat do not fit continue below), then every key group at its size. "
-            "Print the file\nat 100% (\"actual size\", not \"fit to page\")."));
+            "Prints the key caps of a layout at their real size into a PDF file, to cut out\n"
+            "and put under the keys' clear caps: the key matrix in cells of 12.7 mm (the columns\n"
+            "that do not fit continue below), then every key group at its size; what does not\n"
+            "fit the page continues on the next. Print the file at 100% (\"actual size\", not\n"
+            "\"fit to page\")."));
         parser.addPositionalArgument(QStringLiteral("layout"), QStringLiteral("Layout file."));
         parser.addPositionalArgument(QStringLiteral("out"), QStringLiteral("PDF file to write."));
         parser.addOption({QStringLiteral("paper"),
