@@ -65,7 +65,7 @@ protected:
                                             QSettings::IniFormat);
         main = std::make_unique<TfmMain>(TMainServices{*manager, *settings, *log,
                                                        TLogMessage::Instance(), prompt, *state,
-                                                       modal, recoveryDir, autosaveDelay});
+                                                       modal, recoveryDir, autosave});
         main->show();
     }
 
@@ -108,5 +108,5 @@ protected:
     };
     // Recovery copies: none unless a test names a folder.
     QString recoveryDir;
-    std::chrono::milliseconds autosaveDelay = std::chrono::seconds(30);
+    TAutosaveTiming autosave;
 };
