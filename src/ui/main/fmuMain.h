@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DriverInstaller.h"
 #include "device/KeyboardTypes.h"
 #include "manager/Operation.h"
 #include "model/KBLayoutLink.h"
@@ -7,6 +8,7 @@
 #include "ui/main/DeviceJobs.h"
 #include "ui/main/RecentFiles.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMainWindow>
 #include <QPageLayout>
@@ -66,6 +68,8 @@ struct TMainServices {
     // Where recovery copies of modified documents go; empty: none are kept.
     QString RecoveryDir = {};
     std::chrono::milliseconds AutosaveDelay = std::chrono::seconds(30);
+    // How the keyboard access scripts are found and run (tests run their own).
+    TDriverParams Driver = {false, QCoreApplication::applicationFilePath()};
 };
 
 // The main window: layout documents in a multiple-document area, the menus and toolbars of
@@ -287,6 +291,7 @@ private:
     bool closeAfterJob_ = false;
     std::unique_ptr<TRecoveryStore> recovery_;
     std::chrono::milliseconds autosaveDelay_;
+    TDriverParams driver_;
     // The action being run: its depth, and its step's name.
     int stepDepth_ = 0;
     QString stepName_;

@@ -65,7 +65,7 @@ protected:
                                             QSettings::IniFormat);
         main = std::make_unique<TfmMain>(TMainServices{*manager, *settings, *log,
                                                        TLogMessage::Instance(), prompt, *state,
-                                                       modal, recoveryDir, autosaveDelay});
+                                                       modal, recoveryDir, autosaveDelay, driver});
         main->show();
     }
 
@@ -109,4 +109,7 @@ protected:
     // Recovery copies: none unless a test names a folder.
     QString recoveryDir;
     std::chrono::milliseconds autosaveDelay = std::chrono::seconds(30);
+    // The keyboard access scripts: those of the test's own folder (none unless it writes
+    // them), run without pkexec. Never the system's.
+    TDriverParams driver{false, dir.filePath(QStringLiteral("tastix")), QString()};
 };
