@@ -78,7 +78,8 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
     : QMainWindow(parent), manager_(services.Manager), settings_(services.Settings),
       log_(services.Log), prompt_(services.Prompt), windowState_(services.WindowState),
       exceptionHandler_(std::make_unique<TExceptionHandler>(log_, settings_, prompt_)),
-      mdi_(new QMdiArea(this)), autosave_(std::move(services.Autosave)) {
+      mdi_(new QMdiArea(this)), autosave_(std::move(services.Autosave)),
+      driver_(std::move(services.Driver)) {
     if (!services.RecoveryDir.isEmpty())
         recovery_ =
             std::make_unique<TRecoveryStore>(services.RecoveryDir, log_, XmlDocument::MaxSize);
@@ -500,7 +501,7 @@ void TfmMain::DocumentClosing(TfmDoc* doc) {
 
 void TfmMain::ShowHelp(const QString& topic) {
     if (!help_)
-        help_ = new TfmHelp(helpDir_, this);
+        help_ = new TfmHelp(helpDir_, prompt_, this);
     // A second F1 brings the open guide forward as it is; a window's own topic is shown.
     if (!topic.isEmpty())
         help_->ShowTopic(topic);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DriverInstaller.h"
 #include "device/KeyboardTypes.h"
 #include "manager/Operation.h"
 #include "model/KBLayoutLink.h"
@@ -8,6 +9,7 @@
 #include "ui/main/DeviceJobs.h"
 #include "ui/main/RecentFiles.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMainWindow>
 #include <QPageLayout>
@@ -67,6 +69,8 @@ struct TMainServices {
     // Where recovery copies of modified documents go; empty: none are kept.
     QString RecoveryDir = {};
     TAutosaveTiming Autosave = {};
+    // How the keyboard access scripts are found and run (tests run their own).
+    TDriverParams Driver = {false, QCoreApplication::applicationFilePath()};
 };
 
 // The main window: layout documents in a multiple-document area, the menus and toolbars of
@@ -290,6 +294,7 @@ private:
     bool closeAfterJob_ = false;
     std::unique_ptr<TRecoveryStore> recovery_;
     TAutosaveTiming autosave_;
+    TDriverParams driver_;
     // The action being run: its depth, and its step's name.
     int stepDepth_ = 0;
     QString stepName_;

@@ -65,7 +65,7 @@ protected:
                                             QSettings::IniFormat);
         main = std::make_unique<TfmMain>(TMainServices{*manager, *settings, *log,
                                                        TLogMessage::Instance(), prompt, *state,
-                                                       modal, recoveryDir, autosave});
+                                                       modal, recoveryDir, autosave, driver});
         main->show();
     }
 
@@ -109,4 +109,7 @@ protected:
     // Recovery copies: none unless a test names a folder.
     QString recoveryDir;
     TAutosaveTiming autosave;
+    // The keyboard access scripts: those of the test's own folder (none unless it writes
+    // them), run without pkexec. Never the system's.
+    TDriverParams driver{false, dir.filePath(QStringLiteral("tastix")), QString()};
 };
