@@ -12,10 +12,10 @@
 
 #include <QFile>
 
-bool TfmMain::RunStep(const QString& name, const std::function<void()>& command) {
+bool TfmMain::RunStep(const QString& name, int typing, const std::function<void()>& command) {
     if (stepDepth_ == 0) {
         stepName_ = name;
-        stepTyping_ = true;
+        stepTyping_ = typing;
     }
     return Run(command);
 }
