@@ -2,7 +2,6 @@
 // keyboard. The keyboards are sim:FILE ones; what a keyboard that fails midway does to the
 // others is tested with the in-process simulator in the manager's tests.
 #include "CliFixture.h"
-#include "app/cli/CliSimulator.h"
 #include "sim/SimState.h"
 
 #include <QJsonArray>
@@ -21,12 +20,12 @@ protected:
     // Keyboards 1 and 2 are new KB-64s; 3 has too little memory for the layout; 4 runs a
     // program older than 2.8.
     void MakeKeyboards() const {
-        TSimState small = TCliSimulator::NewKeyboard();
+        TSimState small = TSimState::Default();
         small.ProgramInfo.MemSize = small.LoaderInfo.MemSize = 512;
         small.LayoutMemory.resize(512);
         small.ProgramMemory.resize(512);
         TSimStateFile::Save(small, Keyboard(3));
-        TSimState old = TCliSimulator::NewKeyboard();
+        TSimState old = TSimState::Default();
         old.ProgramInfo.MinorVersion = 6;
         old.ProgramInfo.MajorVersion = 2;
         TSimStateFile::Save(old, Keyboard(4));
@@ -79,7 +78,7 @@ TEST_F(BatchCliTest, WritesEveryKeyboardAndTablesTheOnesThatFailed) {
     EXPECT_EQ(Memory(1), Memory(5));
     EXPECT_EQ(Memory(2), Memory(5));
     EXPECT_EQ(Memory(3), QByteArray(512, '\0'));
-    EXPECT_EQ(Memory(4), QByteArray(TCliSimulator::NewMemorySize, '\0'));
+    EXPECT_EQ(Memory(4), QByteArray(TSimState::DefaultMemorySize, '\0'));
 }
 
 // Ctrl+C stops every keyboard's job; the table names each one interrupted, and a keyboard
