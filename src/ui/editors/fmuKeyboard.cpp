@@ -2,12 +2,46 @@
 
 #include "model/KBLayout.h"
 #include "model/Key.h"
+#include "model/KeyLock.h"
+#include "model/Keyboard.h"
 #include "model/Keyboards.h"
 #include "model/Keys.h"
 #include "model/Layers.h"
+#include "ui/common/Prompt.h"
 #include "ui_KeyboardDialog.h"
 
+#include <QCoreApplication>
 #include <QSet>
+
+namespace {
+
+// "item 3" or "items 3 to 4", of the numbers from `first` to `last`.
+QString NumberRange(const char* one, const char* range, int first, int last) {
+    if (first == last)
+        return QCoreApplication::translate("TfmKeyboard", one).arg(first);
+    return QCoreApplication::translate("TfmKeyboard", range).arg(first).arg(last);
+}
+
+} // namespace
+
+QStringList PartsRemovedByModel(const TKBLayout& layout, const TKeyboard& keyboard) {
+    QStringList parts;
+    const int layers = layout.Layers()->Count();
+    if (keyboard.Layers() < layers)
+        parts << NumberRange(QT_TRANSLATE_NOOP("TfmKeyboard", "layer %1"),
+                             QT_TRANSLATE_NOOP("TfmKeyboard", "layers %1 to %2"),
+                             keyboard.Layers() + 1, layers);
+    if (layout.HasReader() && !keyboard.HasReader())
+        parts << QCoreApplication::translate("TfmKeyboard", "the magnetic stripe reader");
+    const int positions = layers > 0 ? layout.Layers()->Items(0)->KeyLock()->Count() : 0;
+    if (keyboard.KeyPos() == 0 && positions > 0)
+        parts << QCoreApplication::translate("TfmKeyboard", "the key lock");
+    else if (keyboard.KeyPos() < positions)
+        parts << NumberRange(QT_TRANSLATE_NOOP("TfmKeyboard", "key lock position %1"),
+                             QT_TRANSLATE_NOOP("TfmKeyboard", "key lock positions %1 to %2"),
+                             keyboard.KeyPos() + 1, positions);
+    return parts;
+}
 
 TfmKeyboard::TfmKeyboard(const TKeyboards& keyboards, TEditorServices services, QWidget* parent)
     : QDialog(parent), keyboards_(keyboards), services_(std::move(services)),
@@ -60,8 +94,25 @@ void TfmKeyboard::Apply(TKBLayout& layout) const {
 
 bool TfmKeyboard::Execute(TKBLayout& layout) {
     Open(layout);
-    if (services_.Modal(*this) != QDialog::Accepted)
+    layout_ = &layout;
+    const bool accepted = services_.Modal(*this) == QDialog::Accepted;
+    layout_ = nullptr;
+    if (!accepted)
         return false;
     Apply(layout);
     return true;
+}
+
+void TfmKeyboard::accept() {
+    const TKeyboard* keyboard = ChosenID() < 0 ? nullptr : keyboards_.FindByID(ChosenID());
+    if (layout_ && keyboard) {
+        const QStringList removed = PartsRemovedByModel(*layout_, *keyboard);
+        if (!removed.isEmpty() &&
+            !services_.Prompt.Confirm(this, windowTitle(),
+                                      tr("Changing the model to %1 removes from this "
+                                         "layout: %2.\nChange the model?")
+                                          .arg(keyboard->Name(), removed.join(tr(", ")))))
+            return;
+    }
+    QDialog::accept();
 }

@@ -10,10 +10,13 @@ class KeyboardDialog;
 }
 
 class TKBLayout;
+class TKeyboard;
 class TKeyboards;
 
 // "Keyboard model": binds a layout to another keyboard model, which rebuilds its keys
-// (their content stays with their logical numbers).
+// (their content stays with their logical numbers). A model without room for some layers,
+// the reader or key lock positions of the layout is bound only once the user agrees to lose
+// them; otherwise the dialog stays open.
 class TfmKeyboard : public QDialog {
     Q_OBJECT
 
@@ -31,8 +34,16 @@ public:
 
     Ui::KeyboardDialog& Form() const { return *ui_; }
 
+public slots:
+    void accept() override;
+
 private:
     const TKeyboards& keyboards_;
     TEditorServices services_;
     std::unique_ptr<Ui::KeyboardDialog> ui_;
+    const TKBLayout* layout_ = nullptr;
 };
+
+// What binding `layout` to `keyboard` removes from it, one phrase each ("layers 3 to 4",
+// "the magnetic stripe reader"); empty when nothing goes.
+QStringList PartsRemovedByModel(const TKBLayout& layout, const TKeyboard& keyboard);

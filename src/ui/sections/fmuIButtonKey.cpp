@@ -2,6 +2,7 @@
 
 #include "model/IButton.h"
 #include "support/Error.h"
+#include "support/HexText.h"
 #include "ui/sections/SectionWrites.h"
 #include "ui_IButtonKeyDialog.h"
 
@@ -50,12 +51,25 @@ bool TfmIButtonKey::CheckNumber() {
     if (!key_->Registered())
         return true;
     QLineEdit& number = *ui_->numberEdit;
-    // The model refuses a number another registered key has; the key's own number changes
-    // only when it passes, and nothing else can fail after it.
+    // The key's own number changes only when it passes, and nothing else can fail after it.
     return fields_.Write(number, [this, &number] {
-        if (number.text().trimmed().isEmpty())
-            throw EError(QStringLiteral("Enter the key ID"));
-        key_->SetNumberHex(number.text());
+        const QByteArray bytes = HexToBytes(number.text());
+        // Text without hexadecimal digits reads as no number at all.
+        if (bytes.isEmpty())
+            throw EError(QStringLiteral("Key ID: %1")
+                             .arg(QStringLiteral("Enter the key number in hexadecimal digits")));
+        // Looked for here too: the model lets a key keep the number it has, and a file may
+        // have given two keys the same one.
+        if (const auto* list = dynamic_cast<const TIButtonKeys*>(key_->Owner())) {
+            for (int i = 0; i < list->Count(); ++i) {
+                const TIButtonKey& other = *list->Items(i);
+                if (&other != key_ && other.Registered() && other.Number() == bytes)
+                    throw EError(QStringLiteral("Key ID: %1")
+                                     .arg(QStringLiteral("IButton key with code %1 already exists!")
+                                              .arg(BytesToHex(bytes))));
+            }
+        }
+        key_->SetNumber(bytes);
     });
 }
 

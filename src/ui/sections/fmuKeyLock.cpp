@@ -76,8 +76,12 @@ void TfmKeyLock::ShowPosition(int index) {
     EnableCodes();
 }
 
+bool TfmKeyLock::SendsCodes() const {
+    return copy_->Count() > 0 && ui_->actionList->currentIndex() == ptMacros;
+}
+
 void TfmKeyLock::EnableCodes() {
-    const bool macros = copy_->Count() > 0 && ui_->actionList->currentIndex() == ptMacros;
+    const bool macros = SendsCodes();
     ui_->codesLabel->setEnabled(macros);
     ui_->codesEdit->setEnabled(macros);
     ui_->codesButton->setEnabled(macros);
@@ -89,7 +93,8 @@ bool TfmKeyLock::StorePosition() {
     TKeyPosition& position = *copy_->Items(positionIndex_);
     QLineEdit& codes = *ui_->codesEdit;
     QLineEdit& notes = *ui_->notesEdit;
-    if (!fields_.Write(codes, [&] { position.Codes()->SetText(codes.text()); }) ||
+    // A position that switches layers sends no codes: its disabled field is left alone.
+    if ((SendsCodes() && !fields_.Write(codes, [&] { position.Codes()->SetText(codes.text()); })) ||
         !fields_.Write(notes, [&] { WriteNotesText(*position.Notes(), notes.text()); }))
         return false;
     position.SetLockEnabled(ui_->lockCheck->isChecked());

@@ -39,6 +39,8 @@ public slots:
 private:
     void ShowPosition(int index);
     bool StorePosition();
+    // Whether the shown position's action is "Macros", the only one with codes to send.
+    bool SendsCodes() const;
     void EnableCodes();
 
     TSectionFields fields_;

@@ -1,9 +1,11 @@
 #include "DialogButtons.h"
 #include "QtPrinters.h"
 #include "main/MainFixture.h"
+#include "model/KeyLock.h"
 #include "model/KeyPicture.h"
 #include "model/Keyboards.h"
 #include "model/Keys.h"
+#include "model/MSR.h"
 #include "ui/editors/EditorDialogs.h"
 #include "ui/editors/fmuKey.h"
 #include "ui/editors/fmuKeyboard.h"
@@ -156,4 +158,36 @@ TEST_F(MainEditorsTest, PictureViewCommandsWorkOnTheSelection) {
     Trigger(TCommand::ClearPicture);
     EXPECT_FALSE(picture.HasPicture());
     EXPECT_EQ(Doc()->ModifiedText(), QStringLiteral("Modified"));
+}
+
+// A model without room for some of the layout's layers, its reader or key lock is bound only
+// once the user agrees to lose them; Undo gives them back.
+TEST_F(MainEditorsTest, LayoutPropertiesAsksBeforeAModelDropsLayersReaderAndKeyLock) {
+    modal = [this](QDialog& dialog) {
+        auto& keyboard = dynamic_cast<TfmKeyboard&>(dialog);
+        QListWidget& list = *keyboard.Form().modelList;
+        for (int row = 0; row < list.count(); ++row) {
+            if (list.item(row)->data(Qt::UserRole).toInt() == 2) // KB-40: 2 layers, no reader
+                list.setCurrentRow(row);
+        }
+        prompt.AnswerButton(QMessageBox::No);
+        EXPECT_EQ(ClickOk(keyboard), QDialog::Rejected);
+        EXPECT_TRUE(keyboard.isVisible()); // to choose another model
+        prompt.AnswerButton(QMessageBox::Yes);
+        return ClickOk(keyboard);
+    };
+    Start();
+    Trigger(TCommand::LayoutProperties);
+    ASSERT_GE(prompt.Questions().size(), 2);
+    EXPECT_EQ(prompt.Questions().last().Text,
+              QStringLiteral("Changing the model to KB-40 compact, 40 keys removes from this "
+                             "layout: layers 3 to 4, the magnetic stripe reader, the key lock.\n"
+                             "Change the model?"));
+    EXPECT_EQ(Layout().KeyboardID(), 2);
+    EXPECT_EQ(Layout().Layers()->Count(), 2);
+
+    Trigger(TCommand::Undo);
+    EXPECT_EQ(Layout().KeyboardID(), 1);
+    ASSERT_EQ(Layout().Layers()->Count(), 4);
+    EXPECT_EQ(Layout().Layers()->Items(0)->KeyLock()->Count(), 6);
 }

@@ -203,6 +203,7 @@ const TChangeCase ChangeCases[] = {
          const int other = t.Layout().KeyboardID() == t.manager->Keyboards().Items(1)->ID() ? 0 : 1;
          t.Answer<TfmKeyboard>(
              [other](TfmKeyboard& d) { d.Form().modelList->setCurrentRow(other); });
+         t.prompt.AnswerButton(QMessageBox::Yes); // the other model has fewer layers
          t.Trigger(TCommand::LayoutProperties);
      }},
     {"Replace", None,

@@ -214,7 +214,7 @@ TEST_F(SectionDialogsTest, IButtonCancelAfterAddRemovesTheNewKeyAndOkChoosesIt) 
                 EXPECT_EQ(key.result(), QDialog::Rejected);
                 EXPECT_EQ(key.focusWidget(), key.Form().numberEdit);
                 EXPECT_EQ(script.Errors.value(0),
-                          QStringLiteral("IButton key with code 0A already exists!"));
+                          QStringLiteral("Key ID: IButton key with code 0A already exists!"));
                 key.Form().numberEdit->setText(QStringLiteral("0B 0C"));
                 key.Form().notesEdit->setText(QStringLiteral("A1;5;5"));
                 ClickOk(key);
@@ -367,4 +367,76 @@ TEST_F(SectionDialogsTest, FieldsUseTheScanCodeAndNotesEditorsAndPlayTheirSound)
     form.playButton->click();
     EXPECT_TRUE(form.playButton->isEnabled()); // back also after a failure
     EXPECT_EQ(script.Errors, QStringList{QStringLiteral("Keyboard is not connected")});
+}
+
+// A registered key's ID needs hexadecimal digits, and no other registered key may have it: not
+// even an empty one, which a file can give a key.
+TEST_F(SectionDialogsTest, IButtonKeyIdNeedsHexDigitsAndNoOtherKeysId) {
+    TIButton& reader = *Layer().IButton();
+    reader.RegKeys()->Add()->SetNumberHex(QStringLiteral("0A"));
+    reader.RegKeys()->Add(); // as "zz" in a file gives
+    const QString noDigits = QStringLiteral("Key ID: Enter the key number in hexadecimal digits");
+    const struct {
+        const char* typed;
+        QString error;
+    } cases[] = {{"zz", noDigits},
+                 {"-", noDigits},
+                 {"", noDigits},
+                 {"0a", QStringLiteral("Key ID: IButton key with code 0A already exists!")},
+                 {"0b", QString()}};
+    ThenOk<TfmIButton>([&](TfmIButton& dialog) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            script.Errors.clear();
+            script.Then<TfmIButtonKey>(
+                [&](TfmIButtonKey& key) {
+                    key.Form().numberEdit->setText(QString::fromLatin1(c.typed));
+                    const int result = ClickOk(key);
+                    EXPECT_EQ(script.Errors.value(0), c.error);
+                    if (c.error.isEmpty())
+                        return;
+                    EXPECT_EQ(result, QDialog::Rejected);
+                    EXPECT_EQ(key.focusWidget(), key.Form().numberEdit);
+                    ClickCancel(key);
+                },
+                c.error.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
+            dialog.Form().addButton->click();
+        }
+        // The key the file left without an ID cannot keep it.
+        script.Then<TfmIButtonKey>(
+            [&](TfmIButtonKey& key) {
+                script.Errors.clear();
+                ClickOk(key);
+                EXPECT_EQ(script.Errors, QStringList{noDigits});
+                ClickCancel(key);
+            },
+            QDialog::Rejected);
+        dialog.Form().keyList->setCurrentRow(2);
+        dialog.Form().changeButton->click();
+    });
+    EXPECT_TRUE(sections.IButton().Execute(reader));
+    ASSERT_EQ(reader.RegKeys()->Count(), 3);
+    EXPECT_EQ(reader.RegKeys()->Items(2)->NumberHex(), QStringLiteral("0B"));
+}
+
+// The codes field of a position that switches layers is disabled: OK neither checks nor
+// stores it.
+TEST_F(SectionDialogsTest, KeyLockLeavesTheDisabledCodesOfALayerSwitchAlone) {
+    TKeyLock& keyLock = *Layer().KeyLock();
+    keyLock.Items(0)->Codes()->SetText(QStringLiteral("+A -A"));
+    ThenOk<TfmKeyLock>([](TfmKeyLock& dialog) {
+        Ui::KeyLockDialog& form = dialog.Form();
+        form.positionList->setCurrentRow(0);
+        form.codesEdit->setText(QStringLiteral("+NOSUCHKEY")); // typed while it was "Macros"
+        form.actionList->setCurrentIndex(2);
+        EXPECT_FALSE(form.codesEdit->isEnabled());
+        form.positionList->setCurrentRow(1);
+        EXPECT_EQ(form.positionList->currentRow(), 1);
+        form.positionList->setCurrentRow(0);
+        form.codesEdit->setText(QStringLiteral("+NOSUCHKEY"));
+    });
+    EXPECT_TRUE(sections.KeyLock().Execute(keyLock));
+    EXPECT_TRUE(script.Errors.isEmpty()) << script.Errors.join(u'\n').toStdString();
+    EXPECT_EQ(keyLock.Items(0)->PosType(), ptGo2);
+    EXPECT_EQ(keyLock.Items(0)->Codes()->GetText(), QStringLiteral("+A -A"));
 }

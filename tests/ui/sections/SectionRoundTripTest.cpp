@@ -148,11 +148,7 @@ TEST_F(SectionDialogsTest, EverySectionFieldSurvivesXmlAndTheBinaryImage) {
                     .arg(difference.Place, difference.Field);
     lost.removeDuplicates();
     const QStringList expected =
-        Strings({"1 key lock, position 1: codes", "1 key lock, position 2: codes",
-                 "1 key lock, position 3: codes", "1 key lock, position 4: codes",
-                 "1 iButton reader: prefix", "1 iButton reader: suffix", "1 iButton reader: sound",
-                 "2 key lock, position 1: codes", "2 key lock, position 2: codes",
-                 "2 key lock, position 3: codes", "2 key lock, position 4: codes",
+        Strings({"1 iButton reader: prefix", "1 iButton reader: suffix", "1 iButton reader: sound",
                  "2 iButton reader, default key: action", "2 iButton reader, default key: codes",
                  "2 iButton reader, default key: sound", "2 iButton reader: registered keys"});
     EXPECT_EQ(lost, expected);
