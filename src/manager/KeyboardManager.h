@@ -74,8 +74,14 @@ public:
 
     // A new layout owned by Layouts and bound to the default model.
     TKBLayout* CreateLayout();
-    // Loads the file with the open format at index (the file dialog's filter, from 0).
-    void OpenLayout(TKBLayout& layout, int index, const QString& fileName);
+    // Loads the file by what it holds: XML text with the XML format, a binary image with the
+    // open format at index (the file dialog's filter, from 0) or, when that one is the XML
+    // format, with the newest binary format. Returns the index of the format used.
+    int OpenLayout(TKBLayout& layout, int index, const QString& fileName);
+    // The same rule over formats the caller names: the XML format for XML text, else `named`,
+    // or `binary` when `named` is the XML format.
+    TKBLayoutFormat& ReadingFormat(const QString& fileName, TKBLayoutFormat& named,
+                                   TKBLayoutFormat& binary) const;
     // Saves with the save format at index.
     void SaveLayout(TKBLayout& layout, int index, const QString& fileName);
     QString GetOpenFilter() const { return openFormats_->GetFilters(); }

@@ -1,4 +1,6 @@
 #include "manager/KeyboardManager.h"
+
+#include "formats/LayoutFileKind.h"
 #include "model/KBLayout.h"
 #include "model/Layers.h"
 #include "support/Error.h"
@@ -64,10 +66,25 @@ TKBLayout* TKeyboardManager::CreateLayout() {
     return layout.Release();
 }
 
-void TKeyboardManager::OpenLayout(TKBLayout& layout, int index, const QString& fileName) {
+int TKeyboardManager::OpenLayout(TKBLayout& layout, int index, const QString& fileName) {
+    TKBLayoutFormat& named = CheckFormatIndex(index, *openFormats_);
+    TKBLayoutFormat& used =
+        ReadingFormat(fileName, named, *openFormats_->Items(openFormats_->Count() - 1));
     TUpdateLock lock(layout);
     SetFileName(fileName);
-    CheckFormatIndex(index, *openFormats_).LoadFromFile(layout, fileName);
+    used.LoadFromFile(layout, fileName);
+    for (int i = 0; i < openFormats_->Count(); ++i) {
+        if (openFormats_->Items(i) == &used)
+            return i;
+    }
+    return index;
+}
+
+TKBLayoutFormat& TKeyboardManager::ReadingFormat(const QString& fileName, TKBLayoutFormat& named,
+                                                 TKBLayoutFormat& binary) const {
+    if (LayoutFileKind::FileIsXml(fileName))
+        return *xmlFormat_;
+    return &named == xmlFormat_ ? binary : named;
 }
 
 void TKeyboardManager::SaveLayout(TKBLayout& layout, int index, const QString& fileName) {

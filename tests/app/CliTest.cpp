@@ -79,9 +79,6 @@ TEST_F(CliTest, ErrorsGoToStderrWithExitCode2) {
         {{QStringLiteral("convert"), Path(QStringLiteral("garbage.xml")),
           Path(QStringLiteral("a.bin"))},
          ""},
-        {{QStringLiteral("convert"), sample, Path(QStringLiteral("a.bin")),
-          QStringLiteral("--from"), QStringLiteral("bin28")},
-         ""},
         {{QStringLiteral("show"), sample, QStringLiteral("--layer"), QStringLiteral("5")},
          "Invalid layer \"5\": the layout has layers 1 to 4"},
         {{QStringLiteral("models"), QStringLiteral("--data"), Path(QStringLiteral("nowhere"))},
@@ -207,6 +204,27 @@ TEST_F(CliTest, ConvertWritesEveryFormatWithItsVersion) {
     EXPECT_EQ(layout.Layers()->Items(0)->KeyByPos(1, 2)->PressCodes()->GetText(),
               QStringLiteral("+LShift +B -B -LShift"));
     EXPECT_EQ(layout.Layers()->Items(0)->KeyByPos(2, 1)->KeyType(), ktGo2);
+}
+
+// What a file holds decides between XML and binary, whatever its name or --from says.
+TEST_F(CliTest, ConvertReadsXmlOrBinaryByWhatTheFileHolds) {
+    const QString sample = WriteSampleLayout();
+    const QString image = Path(QStringLiteral("image.xml"));
+    ASSERT_EQ(Cli({QStringLiteral("convert"), sample, image, QStringLiteral("--to"),
+                   QStringLiteral("bin30")})
+                  .code,
+              0);
+    const QString back = Path(QStringLiteral("back.xml"));
+    const TResult fromImage = Cli({QStringLiteral("convert"), image, back});
+    EXPECT_EQ(fromImage.code, 0) << fromImage.err.toStdString();
+    EXPECT_EQ(Read(back, 0).Layers()->Items(0)->KeyByPos(1, 2)->PressCodes()->GetText(),
+              QStringLiteral("+LShift +B -B -LShift"));
+
+    const QString again = Path(QStringLiteral("again.bin"));
+    const TResult fromXml = Cli({QStringLiteral("convert"), sample, again, QStringLiteral("--from"),
+                                 QStringLiteral("bin28")});
+    EXPECT_EQ(fromXml.code, 0) << fromXml.err.toStdString();
+    EXPECT_EQ(ImageVersion(again), 0x020B);
 }
 
 TEST_F(CliTest, ShowDrawsTheGridAndTheSections) {

@@ -187,8 +187,14 @@ TEST_F(ManagerTest, SaveAndOpenThroughTheDialogIndexes) {
     EXPECT_FALSE(opened->IsModified());
     EXPECT_EQ(opened->KeyboardID(), layout->KeyboardID());
     EXPECT_EQ(FirstKey(*opened)->PressCodes()->GetText(), QStringLiteral("+A -A"));
-    // The chosen format reads the file, whatever its extension says.
-    EXPECT_FALSE(ErrorOf([&] { m.OpenLayout(*m.CreateLayout(), 1, xmlFile); }).isEmpty());
+    // What the file holds decides between XML and binary, whatever the chosen filter says;
+    // the format used is returned. A binary image under the XML filter is the newest one.
+    EXPECT_EQ(m.OpenLayout(*m.CreateLayout(), 1, xmlFile), 0);
+    EXPECT_EQ(m.OpenLayout(*m.CreateLayout(), 2, xmlFile), 0);
+    TKBLayout* binary = m.CreateLayout();
+    EXPECT_EQ(m.OpenLayout(*binary, 0, dir.filePath(QStringLiteral("b2.bin"))), 2);
+    EXPECT_EQ(FirstKey(*binary)->PressCodes()->GetText(), QStringLiteral("+A -A"));
+    EXPECT_EQ(m.OpenLayout(*m.CreateLayout(), 1, dir.filePath(QStringLiteral("b1.bin"))), 1);
 }
 
 TEST_F(ManagerTest, FormatIndexOutsideTheRegistryFails) {

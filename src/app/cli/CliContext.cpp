@@ -18,9 +18,11 @@ struct TFormatName {
     quint16 Version; // 0 for the XML file
 };
 
+constexpr quint16 Bin30Version = 0x020B;
+
 constexpr TFormatName FormatNames[] = {
     {QLatin1String("xml"), 0},
-    {QLatin1String("bin30"), 0x020B},
+    {QLatin1String("bin30"), Bin30Version},
     {QLatin1String("bin28"), 0x0200},
     {QLatin1String("bin13"), 0x0100},
 };
@@ -114,7 +116,10 @@ TKBLayoutFormat& TCliContext::Format(const QString& fileName, const QCommandLine
 
 TKBLayout& TCliContext::LoadLayout(const QString& fileName, const QCommandLineParser& parser,
                                    const QString& optionName) {
-    TKBLayoutFormat& format = Format(fileName, parser, optionName);
+    // What the file holds decides between XML and binary, as in the program's window.
+    TKBLayoutFormat& format =
+        Manager().ReadingFormat(fileName, Format(fileName, parser, optionName),
+                                Manager().BinFormats().FormatForVersion(Bin30Version));
     // Bound to the default model first, as the program's own documents are; the file then
     // names its model.
     TKBLayout* layout = Manager().CreateLayout();

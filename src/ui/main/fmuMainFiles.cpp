@@ -35,13 +35,15 @@ void TfmMain::OpenWithDialog() {
 }
 
 void TfmMain::OpenFile(const QString& fileName, int formatIndex) {
-    recentFiles_.Add(fileName, formatIndex);
-    UpdateRecentMenu();
     std::unique_ptr<TfmDoc> doc = CreateDocument();
     doc->SetFileCaption(fileName);
-    manager_.OpenLayout(doc->Layout(), formatIndex, fileName);
-    doc->SetFormatIndex(formatIndex);
+    // The file's content may choose another format than the filter: Save keeps that one.
+    const int usedIndex = manager_.OpenLayout(doc->Layout(), formatIndex, fileName);
+    doc->SetFormatIndex(usedIndex);
     AddDocument(std::move(doc));
+    // Only a file that opened is offered again.
+    recentFiles_.Add(fileName, usedIndex);
+    UpdateRecentMenu();
 }
 
 void TfmMain::OpenFiles(const QStringList& fileNames) {

@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, OpenAndSaveInEveryFormat) {
     }
 }
 
-TEST_F(MainWindowTest, AFileThatCannotBeOpenedLeavesNoWindowButJoinsTheRecentFiles) {
+TEST_F(MainWindowTest, AFileThatCannotBeOpenedLeavesNoWindowAndStaysOutOfTheRecentFiles) {
     CreateMain();
     const QString broken = FilePath(QStringLiteral("broken.xml"));
     QFile file(broken);
@@ -121,7 +121,36 @@ TEST_F(MainWindowTest, AFileThatCannotBeOpenedLeavesNoWindowButJoinsTheRecentFil
         EXPECT_TRUE(main->Documents().isEmpty());
         ASSERT_EQ(prompt.Questions().size(), asked + 2);
         EXPECT_EQ(prompt.Questions().last().Type, Question::Error);
+        EXPECT_TRUE(main->RecentFiles().Entries().isEmpty());
+    }
+}
+
+// The file dialog's filter does not decide between XML and binary: the file's content does.
+// A binary image opened with the XML filter is the newest program's; Save keeps its format.
+TEST_F(MainWindowTest, WhatAFileHoldsDecidesBetweenXmlAndBinaryWhateverTheFilter) {
+    CreateMain();
+    const struct {
+        int savedWith;
+        int openedWith;
+        const char* name;
+    } files[] = {{3, 1, "layout30.bin"}, {1, 3, "layout.xml"}, {1, 2, "xml-named.bin"}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        Trigger(TCommand::New);
+        Key(Layout(), 0, 2, 3)->SetKeyType(ktMacros);
+        Key(Layout(), 0, 2, 3)->PressCodes()->SetText(QStringLiteral("+C -C"));
+        const QString fileName = FilePath(QString::fromLatin1(file.name));
+        prompt.AnswerSaveFile(TFileChoice{fileName, file.savedWith});
+        Trigger(TCommand::SaveAs);
+
+        prompt.AnswerOpenFile(TFileChoice{fileName, file.openedWith});
+        const qsizetype windows = main->Documents().size();
+        Trigger(TCommand::Open);
+        ASSERT_EQ(main->Documents().size(), windows + 1);
+        EXPECT_EQ(Key(Layout(), 0, 2, 3)->PressCodes()->GetText(), QStringLiteral("+C -C"));
+        EXPECT_EQ(Doc()->FormatIndex(), file.savedWith - 1);
         EXPECT_EQ(main->RecentFiles().Entries().first().FileName, fileName);
+        EXPECT_EQ(main->RecentFiles().Entries().first().FormatIndex, file.savedWith - 1);
     }
 }
 
