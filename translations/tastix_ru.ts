@@ -7,21 +7,13 @@
         <source>Attention</source>
         <translation>Внимание</translation>
     </message>
-    <message numerus="yes">
-        <source>The %1 image keeps no pictures or notes; %n key has them. Save anyway?</source>
-        <translation>
-            <numerusform>Двоичный образ %1 не хранит изображений и примечаний, а они есть у %n клавиши. Всё равно сохранить?</numerusform>
-            <numerusform>Двоичный образ %1 не хранит изображений и примечаний, а они есть у %n клавиш. Всё равно сохранить?</numerusform>
-            <numerusform>Двоичный образ %1 не хранит изображений и примечаний, а они есть у %n клавиш. Всё равно сохранить?</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The %1 image keeps no pictures or notes; %n keys have them. Save anyway?</source>
-        <translation>
-            <numerusform>Двоичный образ %1 не хранит изображений и примечаний, а они есть у %n клавиши. Всё равно сохранить?</numerusform>
-            <numerusform>Двоичный образ %1 не хранит изображений и примечаний, а они есть у %n клавиш. Всё равно сохранить?</numerusform>
-            <numerusform>Двоичный образ %1 не хранит изображений и примечаний, а они есть у %n клавиш. Всё равно сохранить?</numerusform>
-        </translation>
+    <message>
+        <source>The %1 image does not keep everything this layout holds:
+%2
+Save anyway?</source>
+        <translation>Образ %1 сохраняет не всё, что содержит эта раскладка:
+%2
+Всё равно сохранить?</translation>
     </message>
 </context>
 <context>
@@ -119,6 +111,85 @@
     <message>
         <source>0</source>
         <translation>0</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorWords</name>
+    <message>
+        <source>The keyboard&apos;s answer was damaged: check the cable, then unplug the keyboard and plug it in again.</source>
+        <translation>Ответ клавиатуры искажён: проверьте кабель, затем отключите клавиатуру и подключите её снова.</translation>
+    </message>
+    <message>
+        <source>Unplug the keyboard, plug it in again and repeat.</source>
+        <translation>Отключите клавиатуру, подключите её снова и повторите.</translation>
+    </message>
+    <message>
+        <source>The keyboard has gone: plug it in again and click &quot;Update&quot; in the Device toolbar.</source>
+        <translation>Клавиатура отключилась: подключите её снова и нажмите «Обновить» на панели «Устройство».</translation>
+    </message>
+    <message>
+        <source>The access rule for the keyboards is missing: install it with Device, Install keyboard driver PS/2, or with &quot;sudo tastix -install&quot;.</source>
+        <translation>Нет правила доступа к клавиатурам: установите его командой «Устройство», «Установить драйвер клавиатуры PS/2» или командой «sudo tastix -install».</translation>
+    </message>
+    <message>
+        <source>Write again; if it fails again, check the cable and plug the keyboard in again.</source>
+        <translation>Запишите ещё раз; если снова не удастся, проверьте кабель и подключите клавиатуру заново.</translation>
+    </message>
+    <message>
+        <source>Check the cable, and that the keyboard is the one chosen in the device list.</source>
+        <translation>Проверьте кабель и то, что клавиатура выбрана в списке устройств.</translation>
+    </message>
+    <message>
+        <source>Choose a keyboard in the device list.</source>
+        <translation>Выберите клавиатуру в списке устройств.</translation>
+    </message>
+    <message>
+        <source>Another program holds the keyboard (another Tastix or tastix-cli): close it or let it finish, then repeat.</source>
+        <translation>Клавиатура занята другой программой (другим Tastix или tastix-cli): закройте её или дождитесь окончания, затем повторите.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Error report not sent</source>
+        <translation>Отчёт об ошибке не отправлен</translation>
+    </message>
+    <message>
+        <source>Error reading the layout</source>
+        <translation>Ошибка чтения раскладки</translation>
+    </message>
+    <message>
+        <source>Keyboard definitions not loaded</source>
+        <translation>Описания клавиатур не загружены</translation>
+    </message>
+    <message>
+        <source>Keyboard definition not loaded</source>
+        <translation>Описание клавиатуры не загружено</translation>
+    </message>
+    <message>
+        <source>Code tables not loaded</source>
+        <translation>Таблицы кодов не загружены</translation>
+    </message>
+    <message>
+        <source>Keyboard mode not switched</source>
+        <translation>Режим клавиатуры не переключён</translation>
+    </message>
+    <message>
+        <source>Waiting for the keyboard</source>
+        <translation>Ожидание клавиатуры</translation>
+    </message>
+    <message>
+        <source>Update check</source>
+        <translation>Проверка обновлений</translation>
+    </message>
+    <message>
+        <source>Write the keyboard&apos;s firmware again with Device, Update keyboard firmware.</source>
+        <translation>Запишите прошивку клавиатуры заново командой «Устройство», «Обновить прошивку клавиатуры».</translation>
+    </message>
+    <message>
+        <source>The keyboard&apos;s firmware does not know this command: update it with Device, Update keyboard firmware.</source>
+        <translation>Прошивка клавиатуры не знает этой команды: обновите её командой «Устройство», «Обновить прошивку клавиатуры».</translation>
     </message>
 </context>
 <context>
@@ -724,10 +795,6 @@ Program memory size, bytes: %2</source>
         <translation>Зарегистрированный ключ iButton нельзя удалить</translation>
     </message>
     <message>
-        <source>Enter the key ID</source>
-        <translation>Введите код ключа</translation>
-    </message>
-    <message>
         <source>Button code must have value</source>
         <translation>Код клавиши должен быть задан</translation>
     </message>
@@ -890,6 +957,30 @@ Program memory size, bytes: %2</source>
     <message>
         <source>Buttons (%1,%2)-(%3,%4)</source>
         <translation>Клавиши (%1,%2)-(%3,%4)</translation>
+    </message>
+    <message>
+        <source>The layout uses %1 key lock positions; the keyboard reports %2: the others are not written.</source>
+        <translation>Раскладка использует %1 позиций замка; клавиатура сообщает о %2: остальные не записываются.</translation>
+    </message>
+    <message>
+        <source>Waiting for the keyboard driver script</source>
+        <translation>Ожидание сценария драйвера клавиатуры</translation>
+    </message>
+    <message>
+        <source>installing keyboard driver</source>
+        <translation>установка драйвера клавиатуры</translation>
+    </message>
+    <message>
+        <source>uninstalling keyboard driver</source>
+        <translation>удаление драйвера клавиатуры</translation>
+    </message>
+    <message>
+        <source>Key ID: %1</source>
+        <translation>Код ключа: %1</translation>
+    </message>
+    <message>
+        <source>Enter the key number in hexadecimal digits</source>
+        <translation>Введите номер ключа шестнадцатеричными цифрами</translation>
     </message>
 </context>
 <context>
@@ -1297,6 +1388,12 @@ Program memory size, bytes: %2</source>
         <source>%1 - Tastix Help</source>
         <translation>%1 — Справка Tastix</translation>
     </message>
+    <message>
+        <source>No web browser could be started to show this page. Open the guide&apos;s file in a browser yourself:
+%1</source>
+        <translation>Не удалось запустить браузер, чтобы показать эту страницу. Откройте файл руководства в браузере сами:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TfmIButtonKey</name>
@@ -1348,6 +1445,43 @@ Program memory size, bytes: %2</source>
     <message>
         <source>Position %1</source>
         <translation>Положение %1</translation>
+    </message>
+</context>
+<context>
+    <name>TfmKeyboard</name>
+    <message>
+        <source>layer %1</source>
+        <translation>слой %1</translation>
+    </message>
+    <message>
+        <source>layers %1 to %2</source>
+        <translation>слои с %1 по %2</translation>
+    </message>
+    <message>
+        <source>the magnetic stripe reader</source>
+        <translation>считыватель магнитных карт</translation>
+    </message>
+    <message>
+        <source>the key lock</source>
+        <translation>замок клавиатуры</translation>
+    </message>
+    <message>
+        <source>key lock position %1</source>
+        <translation>положение замка %1</translation>
+    </message>
+    <message>
+        <source>key lock positions %1 to %2</source>
+        <translation>положения замка с %1 по %2</translation>
+    </message>
+    <message>
+        <source>Changing the model to %1 removes from this layout: %2.
+Change the model?</source>
+        <translation>При смене модели на %1 из раскладки будут удалены: %2.
+Сменить модель?</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -1849,6 +1983,26 @@ Write layout?</source>
     <message>
         <source>Redo</source>
         <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Recover layouts</source>
+        <translation>Восстановление раскладок</translation>
+    </message>
+    <message>
+        <source>These layouts could not be recovered:
+
+%1
+
+Discard their recovery copies? Copies that are kept stay where they are and are not offered again until they change.</source>
+        <translation>Эти раскладки не удалось восстановить:
+
+%1
+
+Удалить их копии для восстановления? Оставленные копии останутся на месте и не будут предлагаться снова, пока не изменятся.</translation>
     </message>
 </context>
 <context>

@@ -31,7 +31,7 @@ const char* const NoAccess = QT_TRANSLATE_NOOP(
     "ErrorWords", "The access rule for the keyboards is missing: install it with Device, Install "
                   "keyboard driver PS/2, or with \"sudo tastix -install\".");
 const char* const Firmware = QT_TRANSLATE_NOOP(
-    "ErrorWords", "Write the keyboard's firmware again with Device, Update keboard firmware.");
+    "ErrorWords", "Write the keyboard's firmware again with Device, Update keyboard firmware.");
 
 constexpr TWords Table[] = {
     // Damaged answers, after the driver's retries.
@@ -45,7 +45,7 @@ constexpr TWords Table[] = {
     {TRow::Advice, "%1, Invalid command parameter value", Reconnect},
     {TRow::Advice, "%1, Command is not supported by device",
      QT_TRANSLATE_NOOP("ErrorWords", "The keyboard's firmware does not know this command: update "
-                                     "it with Device, Update keboard firmware.")},
+                                     "it with Device, Update keyboard firmware.")},
     {TRow::Advice, "%1, Invalid keyboard state", Reconnect},
     {TRow::Advice, "%1, Unknown device error", Reconnect},
     {TRow::Advice, "Timeout setting keyboard mode", Reconnect},

@@ -144,7 +144,7 @@ TEST_F(MainDeviceTest, DeviceErrorsSayWhatToDo) {
         {[](TKeyboardSimulator& sim) { sim.AnswerDeviceError(8, 1000); },
          QStringLiteral("00000008, Command is not supported by device"),
          QStringLiteral("The keyboard's firmware does not know this command: update it with "
-                        "Device, Update keboard firmware.")},
+                        "Device, Update keyboard firmware.")},
     };
     CreateWithKeyboard(Kb64State());
     for (const auto& c : cases) {
