@@ -1,0 +1,240 @@
+# Drives the real Tastix window as a user does: Xvfb with openbox as the window manager, X input
+# events from xdotool, widgets found by their names on the accessibility bus (widgets.py).
+# Sourced by each journey, which sets TASTIX and TASTIX_CLI first. On failure it prints what
+# the screen showed: window titles, the widgets of every window, a screenshot and the log.
+#
+#   j_start [tastix args...]    start everything with a private home; waits for the main window
+#   j_wait_window TITLE [secs]  wait until a window whose title matches (extended regex) shows
+#   j_wait_gone TITLE [secs]    wait until no such window shows
+#   j_find STEP... [--secs N]   wait for a widget (see widgets.py), print "X Y WIDTH HEIGHT"
+#   j_click STEP...             click the middle of that widget
+#   j_text STEP...              print a field's text
+#   j_key KEYS...               xdotool keys to the focused window (ctrl+s F5 Escape)
+#   j_type TEXT                 type text into the focused widget
+#   j_wait_file FILE OLD-SUM    wait until FILE exists with a checksum other than OLD-SUM
+#   j_check WHAT COMMAND...     run COMMAND, fail the journey naming WHAT when it fails
+#   j_fail MESSAGE              report what the screen shows and end the journey with failure
+#   j_shot NAME                 with JOURNEY_SHOTS=DIR, a screenshot DIR/JOURNEY-NN-NAME.png
+# JOURNEY_SCALE=2 runs the window at 200%.
+
+set -uo pipefail
+J_NAME=$(basename "$0" .sh)
+J_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+J_PIDS=()
+J_SHOT=0
+J_T=$(mktemp -d "${TMPDIR:-/tmp}/journey-$J_NAME.XXXXXX")
+trap j_stop EXIT
+
+j_require() {
+  local tool missing=()
+  for tool in Xvfb xdotool xprop openbox import dbus-daemon /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+  done
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=(python3-pyatspi)
+  if ((${#missing[@]})); then
+    echo "journey $J_NAME: missing ${missing[*]}; scripts/deps installs them" >&2
+    exit 1
+  fi
+}
+
+j_start() {
+  j_require
+  mkdir -p "$J_T/home" "$J_T/runtime" "$J_T/logs" && chmod 700 "$J_T/runtime"
+  export HOME=$J_T/home XDG_CONFIG_HOME=$J_T/home/.config XDG_STATE_HOME=$J_T/home/.local/state
+  export XDG_RUNTIME_DIR=$J_T/runtime XDG_DATA_HOME=$J_T/home/.local/share
+  # Xvfb picks a free display itself and names it once it accepts connections: journeys run
+  # side by side, and a guessed number could reach another session's display.
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$J_T/display" >"$J_T/xvfb.out" 2>&1 &
+  J_PIDS+=($!)
+  j_poll 60 test -s "$J_T/display" || { cat "$J_T/xvfb.out" >&2; j_fail "Xvfb did not start"; }
+  export DISPLAY=:$(cat "$J_T/display")
+
+  local bus
+  bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=2 2>"$J_T/dbus.pid") ||
+    j_fail "dbus-daemon did not start"
+  J_PIDS+=($(cat "$J_T/dbus.pid"))
+  export DBUS_SESSION_BUS_ADDRESS=$bus
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$J_T/atspi.out" 2>&1 &
+  J_PIDS+=($!)
+  openbox >"$J_T/openbox.out" 2>&1 &
+  J_PIDS+=($!)
+  # A window mapped before the window manager runs may stay undecorated or unmapped.
+  j_poll 60 j_window_manager_runs || j_fail "openbox did not start: $(cat "$J_T/openbox.out")"
+
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+  export QT_SCALE_FACTOR=${JOURNEY_SCALE:-1}
+  unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
+  # The log tells when a device job has ended, and explains a failure.
+  printf '[SETTINGS]\nLogEnabled=1\n' >"$J_T/tastix.ini"
+  "$TASTIX" --settings "$J_T/tastix.ini" --log-dir "$J_T/logs" "$@" >"$J_T/app.out" 2>&1 &
+  J_APP=$!
+  J_PIDS+=($J_APP)
+  j_wait_window '^Tastix' 30
+  # The accessibility bus answers once the window has registered there.
+  j_find '*' >/dev/null
+}
+
+j_stop() {
+  local code=$? p
+  for p in "${J_PIDS[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${J_PIDS[@]}"; do
+    for _ in $(seq 20); do kill -0 "$p" 2>/dev/null || break; sleep 0.05; done
+    kill -9 "$p" 2>/dev/null
+  done
+  rm -rf "$J_T"
+  exit "$code"
+}
+
+j_titles() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    xdotool getwindowname "$w" 2>/dev/null
+  done | sort -u
+}
+
+j_fail() {
+  echo "JOURNEY $J_NAME FAILED: $*" >&2
+  if [[ -n ${DISPLAY:-} ]]; then
+    local shots=${JOURNEY_ARTIFACTS:-${TMPDIR:-/tmp}}
+    mkdir -p "$shots"
+    local shot=$shots/journey-$J_NAME-failure.png
+    import -window root "$shot" 2>/dev/null && echo "--- screenshot: $shot" >&2
+    echo "--- windows showing:" >&2
+    j_titles | sed 's/^/  /' >&2
+    echo "--- their widgets:" >&2
+    timeout 20 /usr/bin/python3 "$J_DIR/widgets.py" tree 2>&1 | sed 's/^/  /' | head -n 300 >&2
+  fi
+  if [[ -n ${J_APP:-} ]] && ! kill -0 "$J_APP" 2>/dev/null; then
+    echo "--- the program has ended" >&2
+  fi
+  echo "--- program output:" >&2
+  tail -n 40 "$J_T/app.out" 2>/dev/null | sed 's/^/  /' >&2
+  echo "--- program log (last lines):" >&2
+  cat "$J_T"/logs/* 2>/dev/null | grep -v "\[DEBUG\] Memory" | tail -n 40 | sed 's/^/  /' >&2
+  exit 1
+}
+
+j_alive() {
+  kill -0 "$J_APP" 2>/dev/null || j_fail "the program ended unexpectedly"
+}
+
+# j_poll SECS COMMAND...: run COMMAND every 0.1 s until it succeeds; fails after SECS.
+j_poll() {
+  local secs=$1 end
+  shift
+  end=$((SECONDS + secs))
+  while ((SECONDS <= end)); do
+    "$@" && return 0
+    [[ -n ${J_APP:-} ]] && j_alive
+    sleep 0.1
+  done
+  return 1
+}
+
+j_window_manager_runs() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+j_window_shows() {
+  xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
+}
+
+j_wait_window() {
+  j_poll "${2:-10}" j_window_shows "$1" || j_fail "no window titled /$1/ appeared"
+  j_shot "$1"
+}
+
+j_wait_gone() {
+  j_poll "${2:-10}" eval "! j_window_shows '$1'" || j_fail "the window titled /$1/ did not close"
+}
+
+j_widget() {
+  timeout 20 /usr/bin/python3 "$J_DIR/widgets.py" "$@" 2>>"$J_T/widgets.err"
+}
+
+j_find() {
+  local secs=10 steps=()
+  while (($#)); do
+    if [[ $1 == --secs ]]; then secs=$2; shift 2; else steps+=("$1"); shift; fi
+  done
+  local end=$((SECONDS + secs)) found
+  while ((SECONDS <= end)); do
+    if found=$(j_widget find "${steps[@]}"); then
+      echo "$found"
+      return 0
+    fi
+    j_alive
+    sleep 0.1
+  done
+  j_fail "no widget $(printf '"%s" ' "${steps[@]}")showing"
+}
+
+j_click() {
+  local x y w h
+  read -r x y w h < <(j_find "$@") || exit 1
+  [[ -n ${h:-} ]] || exit 1
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+j_text() {
+  j_find "$@" >/dev/null
+  j_widget text "$@"
+}
+
+j_key() {
+  xdotool key --clearmodifiers "$@"
+}
+
+j_type() {
+  xdotool type --delay 20 -- "$1"
+}
+
+j_sum() {
+  [[ -f $1 ]] && md5sum <"$1" || echo none
+}
+
+j_wait_file() {
+  j_poll "${3:-10}" eval "[[ \$(j_sum '$1') != '$2' ]]" || j_fail "$1 was not written"
+}
+
+j_check() {
+  local what=$1 out
+  shift
+  out=$("$@" 2>&1) || j_fail "$what: $* said: $out"
+}
+
+j_shot() {
+  [[ -n ${JOURNEY_SHOTS:-} ]] || return 0
+  mkdir -p "$JOURNEY_SHOTS"
+  J_SHOT=$((J_SHOT + 1))
+  local name=${1//[^A-Za-z0-9]/_}
+  import -window root "$JOURNEY_SHOTS/$J_NAME-${JOURNEY_SCALE:-1}x-$(printf %02d $J_SHOT)-$name.png" 2>/dev/null
+}
+
+# j_expect_diff A B: the differences tastix-cli finds between layouts A and B are the lines on
+# stdin (none: an empty stdin).
+j_expect_diff() {
+  local want got
+  want=$(cat)
+  [[ -n $want ]] || want="No differences"
+  got=$("$TASTIX_CLI" diff "$1" "$2" 2>&1)
+  [[ $got == "$want" ]] ||
+    j_fail "$(basename "$2") holds other changes than expected; tastix-cli diff says:
+$got
+expected:
+$want"
+}
+
+# j_save FILE: Save (Ctrl+S) to the document's own file, and wait until it is written.
+j_save() {
+  local sum
+  sum=$(j_sum "$1")
+  j_key ctrl+s
+  j_wait_file "$1" "$sum"
+}
+
+# j_wait_log REGEX [secs]: wait until the program's log has a line that matches.
+j_wait_log() {
+  j_poll "${2:-20}" grep -qE -- "$1" "$J_T"/logs/* 2>/dev/null ||
+    j_fail "the log has no line matching /$1/"
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# reader.sh TASTIX TASTIX_CLI: the reader dialog (Ctrl+Alt+R) stores what OK confirms - a
+# track's prefix and switch, the sound - and Cancel throws its entries away.
+TASTIX=$1 TASTIX_CLI=$2
+source "$(dirname "$0")/driver.sh"
+
+base=$J_T/base.xml file=$J_T/shop.xml
+j_check "a new layout" "$TASTIX_CLI" new "$base"
+cp "$base" "$file"
+j_start "$file"
+
+dialog='^Magnetic stripe reader$'
+j_key ctrl+alt+r
+j_wait_window "$dialog"
+j_click "$dialog" 'Track 1' 'Prefix:'
+j_type '+A -A'
+j_click "$dialog" 'check box=Track 2'
+j_click "$dialog" 'Notes:'
+j_type 'C1;10;5'
+j_shot filled
+j_click "$dialog" 'OK'
+j_wait_gone "$dialog"
+
+# Cancel: the entry is gone when the dialog opens again.
+j_key ctrl+alt+r
+j_wait_window "$dialog"
+j_click "$dialog" 'Track 3' 'Suffix:'
+j_type '+Z -Z'
+j_click "$dialog" 'Cancel'
+j_wait_gone "$dialog"
+j_key ctrl+alt+r
+j_wait_window "$dialog"
+suffix=$(j_text "$dialog" 'Track 3' 'Suffix:')
+[[ -z $suffix ]] || j_fail "Cancel kept the track 3 suffix \"$suffix\""
+j_key Escape
+j_wait_gone "$dialog"
+
+j_save "$file"
+j_expect_diff "$base" "$file" <<'DIFF'
+Layer 1, magnetic stripe reader: sound "" -> "C1;10;5"
+Layer 1, magnetic stripe reader, track 1: prefix "" -> "+A -A"
+Layer 1, magnetic stripe reader, track 2: enabled "yes" -> "no"
+DIFF

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# undo.sh TASTIX TASTIX_CLI: Undo (Ctrl+Z) and Redo (Ctrl+Y) step through two cleared keys one at
+# a time, and what is saved after each is exactly that state.
+TASTIX=$1 TASTIX_CLI=$2
+source "$(dirname "$0")/driver.sh"
+
+base=$J_T/base.xml file=$J_T/shop.xml
+j_check "a test layout" "$TASTIX_CLI" test-layout "$base"
+cp "$base" "$file"
+j_start "$file"
+
+# Two steps: clear key 1, then key 2 (Delete clears a key on every layer).
+j_key ctrl+Home Delete Right Delete
+j_key ctrl+z
+j_save "$file"
+j_expect_diff "$base" "$file" <<'DIFF'
+Layer 1, key R1C1: type "Macro" -> "none"
+Layer 1, key R1C1: press codes "+[ -[ +1 -1 +] -]" -> ""
+Layer 2, key R1C1: type "Macro" -> "none"
+Layer 2, key R1C1: press codes "+[ -[ +1 -1 +] -]" -> ""
+Layer 3, key R1C1: type "Macro" -> "none"
+Layer 3, key R1C1: press codes "+[ -[ +1 -1 +] -]" -> ""
+Layer 4, key R1C1: type "Macro" -> "none"
+Layer 4, key R1C1: press codes "+[ -[ +1 -1 +] -]" -> ""
+DIFF
+
+j_key ctrl+z
+j_save "$file"
+j_expect_diff "$base" "$file" </dev/null
+
+j_key ctrl+y ctrl+y
+j_save "$file"
+j_expect_diff "$base" "$file" <<'DIFF'
+Layer 1, key R1C1: type "Macro" -> "none"
+Layer 1, key R1C1: press codes "+[ -[ +1 -1 +] -]" -> ""
+Layer 1, key R1C2: type "Macro" -> "none"
+Layer 1, key R1C2: press codes "+[ -[ +2 -2 +] -]" -> ""
+Layer 2, key R1C1: type "Macro" -> "none"
+Layer 2, key R1C1: press codes "+[ -[ +1 -1 +] -]" -> ""
+Layer 2, key R1C2: type "Macro" -> "none"
+Layer 2, key R1C2: press codes "+[ -[ +2 -2 +] -]" -> ""
+Layer 3, key R1C1: type "Macro" -> "none"
+Layer 3, key R1C1: press codes "+[ -[ +1 -1 +] -]" -> ""
+Layer 3, key R1C2: type "Macro" -> "none"
+Layer 3, key R1C2: press codes "+[ -[ +2 -2 +] -]" -> ""
+Layer 4, key R1C1: type "Macro" -> "none"
+Layer 4, key R1C1: press codes "+[ -[ +1 -1 +] -]" -> ""
+Layer 4, key R1C2: type "Macro" -> "none"
+Layer 4, key R1C2: press codes "+[ -[ +2 -2 +] -]" -> ""
+DIFF
