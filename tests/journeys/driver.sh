@@ -42,12 +42,11 @@ j_start() {
   mkdir -p "$J_T/home" "$J_T/runtime" "$J_T/logs" && chmod 700 "$J_T/runtime"
   export HOME=$J_T/home XDG_CONFIG_HOME=$J_T/home/.config XDG_STATE_HOME=$J_T/home/.local/state
   export XDG_RUNTIME_DIR=$J_T/runtime XDG_DATA_HOME=$J_T/home/.local/share
-  # Xvfb picks a free display itself and names it once it accepts connections: journeys run
-  # side by side, and a guessed number could reach another session's display.
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$J_T/display" >"$J_T/xvfb.out" 2>&1 &
-  J_PIDS+=($!)
-  j_poll 60 test -s "$J_T/display" || { cat "$J_T/xvfb.out" >&2; j_fail "Xvfb did not start"; }
-  export DISPLAY=:$(cat "$J_T/display")
+  local attempt
+  for attempt in 1 2 3; do
+    j_start_display && break
+    ((attempt < 3)) || j_fail "no display: $(cat "$J_T/xvfb.out" "$J_T/openbox.out")"
+  done
 
   local bus
   bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=2 2>"$J_T/dbus.pid") ||
@@ -56,11 +55,6 @@ j_start() {
   export DBUS_SESSION_BUS_ADDRESS=$bus
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$J_T/atspi.out" 2>&1 &
   J_PIDS+=($!)
-  openbox >"$J_T/openbox.out" 2>&1 &
-  J_PIDS+=($!)
-  # A window mapped before the window manager runs may stay undecorated or unmapped.
-  j_poll 60 j_window_manager_runs || j_fail "openbox did not start: $(cat "$J_T/openbox.out")"
-
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
   export QT_SCALE_FACTOR=${JOURNEY_SCALE:-1}
   unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
@@ -69,9 +63,33 @@ j_start() {
   "$TASTIX" --settings "$J_T/tastix.ini" --log-dir "$J_T/logs" "$@" >"$J_T/app.out" 2>&1 &
   J_APP=$!
   J_PIDS+=($J_APP)
-  j_wait_window '^Tastix' 30
+  j_wait_window '^Tastix' 60
   # The accessibility bus answers once the window has registered there.
   j_find '*' >/dev/null
+}
+
+# Xvfb picks a free display itself and names it once it accepts connections (journeys run side
+# by side); openbox manages it. Either may fail to come up on a busy machine: then both end.
+j_start_display() {
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$J_T/display" >"$J_T/xvfb.out" 2>&1 &
+  local xvfb=$! openbox
+  j_poll 60 test -s "$J_T/display" || { kill "$xvfb"; return 1; }
+  export DISPLAY=:$(cat "$J_T/display")
+  openbox >"$J_T/openbox.out" 2>&1 &
+  openbox=$!
+  # A window mapped before the window manager runs may stay undecorated or unmapped.
+  local end=$((SECONDS + 60))
+  until j_window_manager_runs; do
+    if ! kill -0 "$openbox" 2>/dev/null || ((SECONDS > end)); then
+      echo "journey $J_NAME: openbox did not start on $DISPLAY: $(cat "$J_T/openbox.out")" >&2
+      kill "$openbox" "$xvfb" 2>/dev/null
+      wait "$openbox" "$xvfb" 2>/dev/null
+      rm -f "$J_T/display"
+      return 1
+    fi
+    sleep 0.1
+  done
+  J_PIDS+=("$xvfb" "$openbox")
 }
 
 j_stop() {

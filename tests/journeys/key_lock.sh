@@ -19,7 +19,7 @@ j_click "$dialog" 'Enable keyboard lock'
 # Another position keeps what was typed for this one.
 j_click "$dialog" 'Position 3'
 j_click "$dialog" 'Action:'
-j_click '*' 'Switch to layer 2'
+j_click '*' 'list item=Switch to layer 2'
 j_shot filled
 j_click "$dialog" 'OK'
 j_wait_gone "$dialog"

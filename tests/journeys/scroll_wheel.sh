@@ -10,7 +10,7 @@ cp "$base" "$file"
 j_start "$file"
 
 dialog='^Scroll wheel$'
-j_click '^Tastix' 'menu bar' 'Edit'
+j_click '^Tastix' 'menu item=Edit'
 j_click '*' 'menu item=Scroll wheel'
 j_wait_window "$dialog"
 j_click "$dialog" 'Scroll up' 'Scancodes:'

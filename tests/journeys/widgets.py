@@ -48,9 +48,22 @@ def matches(node, role, name):
         # A field is named by its label: the label itself is not what the user clicks.
         if not role and node.getRoleName() == "label":
             return False
-        return (node.name or "").replace("&", "") == name
+        return plain(node.name) == name or name in labels(node)
     except Exception:
         return False
+
+
+def plain(text):
+    return (text or "").replace("&", "")
+
+
+def labels(node):
+    """A list shows its choice as its name: its label names it as the user reads it."""
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [plain(relation.getTarget(i).name) for i in range(relation.getNTargets())]
+    return names
 
 
 def windows():
