@@ -64,8 +64,13 @@ j_start() {
   J_APP=$!
   J_PIDS+=($J_APP)
   j_wait_window '^Tastix' 60
-  # The accessibility bus answers once the window has registered there.
-  j_find '*' >/dev/null
+  # The accessibility bus answers once the window has registered there. Some Qt versions tell
+  # it sizes in device-independent pixels: the main window's two widths give the factor.
+  local x y w h
+  read -r x y w h < <(j_find '^Tastix')
+  J_SCALE=$(($(xdotool search --onlyvisible --name '^Tastix' getwindowgeometry --shell 2>/dev/null |
+    sed -n 's/^WIDTH=//p' | head -n 1) * 10 / w))
+  J_SCALE=$(((J_SCALE + 5) / 10))
 }
 
 # Xvfb picks a free display itself and names it once it accepts connections (journeys run side
@@ -191,7 +196,7 @@ j_click() {
   local x y w h
   read -r x y w h < <(j_find "$@") || exit 1
   [[ -n ${h:-} ]] || exit 1
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  xdotool mousemove $(((x + w / 2) * J_SCALE)) $(((y + h / 2) * J_SCALE)) click 1
 }
 
 j_text() {
@@ -226,6 +231,8 @@ j_shot() {
   mkdir -p "$JOURNEY_SHOTS"
   J_SHOT=$((J_SHOT + 1))
   local name=${1//[^A-Za-z0-9]/_}
+  # Only for looking at the screens, never in CI: let the window finish painting.
+  sleep 0.5
   import -window root "$JOURNEY_SHOTS/$J_NAME-${JOURNEY_SCALE:-1}x-$(printf %02d $J_SHOT)-$name.png" 2>/dev/null
 }
 
