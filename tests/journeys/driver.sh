@@ -5,16 +5,19 @@
 #
 #   j_start [tastix args...]    start everything with a private home; waits for the main window
 #   j_wait_window TITLE [secs]  wait until a window whose title matches (extended regex) shows
+#                               and has the focus
 #   j_wait_gone TITLE [secs]    wait until no such window shows
 #   j_find STEP... [--secs N]   wait for a widget (see widgets.py), print "X Y WIDTH HEIGHT"
 #   j_click STEP...             click the middle of that widget
 #   j_text STEP...              print a field's text
 #   j_key KEYS...               xdotool keys to the focused window (ctrl+s F5 Escape)
+#   j_shortcut KEYS...          keys to the main window, once it has the focus
 #   j_type TEXT                 type text into the focused widget
 #   j_wait_file FILE OLD-SUM    wait until FILE exists with a checksum other than OLD-SUM
 #   j_check WHAT COMMAND...     run COMMAND, fail the journey naming WHAT when it fails
 #   j_fail MESSAGE              report what the screen shows and end the journey with failure
-#   j_shot NAME                 with JOURNEY_SHOTS=DIR, a screenshot DIR/JOURNEY-NN-NAME.png
+#   j_shot NAME                 with JOURNEY_SHOTS=DIR, screenshots of the screen and of the
+#                               active window, DIR/JOURNEY-SCALEx-NN-NAME[-window].png
 # JOURNEY_SCALE=2 runs the window at 200%.
 
 set -uo pipefail
@@ -162,8 +165,15 @@ j_window_shows() {
   xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
 }
 
+j_window_active() {
+  xdotool getactivewindow getwindowname 2>/dev/null | grep -qE -- "$1"
+}
+
+# Keys typed before openbox has given a new window the focus would go elsewhere: a window
+# counts as there once it has the focus.
 j_wait_window() {
   j_poll "${2:-10}" j_window_shows "$1" || j_fail "no window titled /$1/ appeared"
+  j_poll "${2:-10}" j_window_active "$1" || j_fail "the window titled /$1/ did not get the focus"
   j_shot "$1"
 }
 
@@ -208,6 +218,12 @@ j_key() {
   xdotool key --clearmodifiers "$@"
 }
 
+# j_shortcut KEYS...: keys for the main window, once it has the focus back from a dialog.
+j_shortcut() {
+  j_poll 10 j_window_active '^Tastix' || j_fail "the main window did not get the focus back"
+  j_key "$@"
+}
+
 j_type() {
   xdotool type --delay 20 -- "$1"
 }
@@ -233,7 +249,9 @@ j_shot() {
   local name=${1//[^A-Za-z0-9]/_}
   # Only for looking at the screens, never in CI: let the window finish painting.
   sleep 0.5
-  import -window root "$JOURNEY_SHOTS/$J_NAME-${JOURNEY_SCALE:-1}x-$(printf %02d $J_SHOT)-$name.png" 2>/dev/null
+  local shot=$JOURNEY_SHOTS/$J_NAME-${JOURNEY_SCALE:-1}x-$(printf %02d $J_SHOT)-$name
+  import -window root "$shot.png" 2>/dev/null
+  import -window "$(xdotool getactivewindow)" "$shot-window.png" 2>/dev/null
 }
 
 # j_expect_diff A B: the differences tastix-cli finds between layouts A and B are the lines on
@@ -254,7 +272,7 @@ $want"
 j_save() {
   local sum
   sum=$(j_sum "$1")
-  j_key ctrl+s
+  j_shortcut ctrl+s
   j_wait_file "$1" "$sum"
 }
 

@@ -10,7 +10,7 @@ j_check "a new layout" "$TASTIX_CLI" new "$base"
 cp "$base" "$file"
 j_start "$file"
 
-j_key ctrl+Home Return
+j_shortcut ctrl+Home Return
 dialog='^Key: Button \(1, 1\)$'
 j_wait_window "$dialog"
 # A key of a new layout does nothing yet: it becomes a macro first.

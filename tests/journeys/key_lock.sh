@@ -10,7 +10,7 @@ cp "$base" "$file"
 j_start "$file"
 
 dialog='^Keyboard keylock$'
-j_key ctrl+alt+k
+j_shortcut ctrl+alt+k
 j_wait_window "$dialog"
 j_click "$dialog" 'Position 2'
 j_click "$dialog" 'Scancodes:'

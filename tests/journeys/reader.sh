@@ -10,7 +10,7 @@ cp "$base" "$file"
 j_start "$file"
 
 dialog='^Magnetic stripe reader$'
-j_key ctrl+alt+r
+j_shortcut ctrl+alt+r
 j_wait_window "$dialog"
 j_click "$dialog" 'Track 1' 'Prefix:'
 j_type '+A -A'
@@ -22,13 +22,13 @@ j_click "$dialog" 'OK'
 j_wait_gone "$dialog"
 
 # Cancel: the entry is gone when the dialog opens again.
-j_key ctrl+alt+r
+j_shortcut ctrl+alt+r
 j_wait_window "$dialog"
 j_click "$dialog" 'Track 3' 'Suffix:'
 j_type '+Z -Z'
 j_click "$dialog" 'Cancel'
 j_wait_gone "$dialog"
-j_key ctrl+alt+r
+j_shortcut ctrl+alt+r
 j_wait_window "$dialog"
 suffix=$(j_text "$dialog" 'Track 3' 'Suffix:')
 [[ -z $suffix ]] || j_fail "Cancel kept the track 3 suffix \"$suffix\""

@@ -10,8 +10,8 @@ cp "$base" "$file"
 j_start "$file"
 
 # Two steps: clear key 1, then key 2 (Delete clears a key on every layer).
-j_key ctrl+Home Delete Right Delete
-j_key ctrl+z
+j_shortcut ctrl+Home Delete Right Delete
+j_shortcut ctrl+z
 j_save "$file"
 j_expect_diff "$base" "$file" <<'DIFF'
 Layer 1, key R1C1: type "Macro" -> "none"
@@ -24,11 +24,11 @@ Layer 4, key R1C1: type "Macro" -> "none"
 Layer 4, key R1C1: press codes "+[ -[ +1 -1 +] -]" -> ""
 DIFF
 
-j_key ctrl+z
+j_shortcut ctrl+z
 j_save "$file"
 j_expect_diff "$base" "$file" </dev/null
 
-j_key ctrl+y ctrl+y
+j_shortcut ctrl+y ctrl+y
 j_save "$file"
 j_expect_diff "$base" "$file" <<'DIFF'
 Layer 1, key R1C1: type "Macro" -> "none"

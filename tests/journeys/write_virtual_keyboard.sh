@@ -10,11 +10,11 @@ j_check "a test layout" "$TASTIX_CLI" test-layout "$base"
 cp "$base" "$file"
 j_start --simulator "$file"
 
-j_key F5
+j_shortcut F5
 j_wait_log 'Layout written to .*Virtual keyboard'
-j_key F4
+j_shortcut F4
 j_wait_log 'Layout read from .*Virtual keyboard into Layout 2'
-j_key ctrl+s
+j_shortcut ctrl+s
 j_find '*' 'File name:' >/dev/null
 j_click '*' 'File name:'
 j_key ctrl+a
