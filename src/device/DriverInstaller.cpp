@@ -7,12 +7,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <unistd.h>
 
 namespace {
 
 const QString DriverFolder = QStringLiteral("Driver");
+// How long a stopped script gets to end before it is killed, in ms.
+constexpr int StopWait = 3000;
 
 QString SuccessText(const QString& what, quint32 code) {
     // The system's own rules only take effect for keyboards plugged in after they changed.
@@ -24,21 +25,15 @@ QString SuccessText(const QString& what, quint32 code) {
 
 } // namespace
 
+QString TDriverParams::DefaultElevator() {
+    return geteuid() == 0 ? QString() : QStringLiteral("pkexec");
+}
+
 TDriverInstaller::TDriverInstaller(TLogFile& log, TNotify notify)
     : log_(log), notify_(std::move(notify)) {}
 
 QString TDriverInstaller::GetDriverDir(const QString& fileName) {
     return DataPaths::FindShippedDir(QFileInfo(fileName).absolutePath(), DriverFolder);
-}
-
-quint32 TDriverInstaller::InstallCode(int exitStatus, bool crashed, const QByteArray& output) {
-    static const QRegularExpression codeLine(QStringLiteral("^0x([0-9A-Fa-f]{1,8})$"));
-    const QList<QByteArray> lines = output.trimmed().split('\n');
-    const QRegularExpressionMatch match =
-        codeLine.match(QString::fromLatin1(lines.last().trimmed()));
-    if (!crashed && match.hasMatch())
-        return match.captured(1).toUInt(nullptr, 16);
-    return crashed || exitStatus != 0 ? FailedFlag : 0;
 }
 
 void TDriverInstaller::CheckInstallResult(quint32 code) {
@@ -58,37 +53,58 @@ void TDriverInstaller::Fail(const QString& what) {
     throw EAbort();
 }
 
-quint32 TDriverInstaller::RunAndWait(const QString& script, bool elevate) {
+quint32 TDriverInstaller::RunAndWait(const QString& script, const TDriverParams& params) {
     if (!QFileInfo(script).isFile())
         throw EError(QStringLiteral("Cannot run \"%1\": the file does not exist").arg(script));
     QProcess process;
     process.setWorkingDirectory(QFileInfo(script).absolutePath());
     // The arguments go to the program as they are: no shell reads them.
-    if (elevate && geteuid() != 0)
-        process.start(QStringLiteral("pkexec"), {QFileInfo(script).absoluteFilePath()});
+    if (params.Elevator.isEmpty())
+        process.start(script, params.Arguments);
     else
-        process.start(script, {});
+        process.start(params.Elevator,
+                      QStringList{QFileInfo(script).absoluteFilePath()} + params.Arguments);
     if (!process.waitForStarted(-1))
         throw EError(QStringLiteral("Cannot run \"%1\": %2").arg(script, process.errorString()));
     process.closeWriteChannel();
-    process.waitForFinished(-1);
-    const QByteArray output = process.readAllStandardOutput();
+    WaitForScript(process);
     const QByteArray errors = process.readAllStandardError().trimmed();
-    reason_ = QString::fromLocal8Bit(errors.split('\n').last()).trimmed();
+    const TDriverResult result =
+        TDriverResult::Read(process.exitCode(), process.exitStatus() == QProcess::CrashExit,
+                            process.readAllStandardOutput(), errors);
+    reason_ = result.Reason;
     if (!errors.isEmpty())
         log_.Debug(QFileInfo(script).fileName() + QStringLiteral(": ") +
                    QString::fromLocal8Bit(errors));
-    const quint32 code =
-        InstallCode(process.exitCode(), process.exitStatus() == QProcess::CrashExit, output);
     log_.DebugResult(QStringLiteral("RunAndWait"), {script},
-                     QStringLiteral("0x%1").arg(code, 8, 16, QLatin1Char('0')));
-    return code;
+                     QStringLiteral("0x%1").arg(result.Code, 8, 16, QLatin1Char('0')));
+    return result.Code;
+}
+
+void TDriverInstaller::WaitForScript(QProcess& process) {
+    while (!process.waitForFinished(PollInterval) && process.state() != QProcess::NotRunning) {
+        if (!checkCancel_)
+            continue;
+        try {
+            checkCancel_();
+        } catch (const EAbort&) {
+            // pkexec waiting for the password ends on the request; a script already running
+            // as root may not be ours to signal and is left to end by itself.
+            process.terminate();
+            if (!process.waitForFinished(StopWait)) {
+                process.kill();
+                process.waitForFinished(StopWait);
+            }
+            log_.Debug(QStringLiteral("RunAndWait: stopped by the user"));
+            throw;
+        }
+    }
 }
 
 void TDriverInstaller::InstallDriver(const TDriverParams& params) {
     log_.DebugParams(QStringLiteral("InstallDriver.Begin"), {params.Silent, params.FileName});
     const QString dir = GetDriverDir(params.FileName);
-    const quint32 code = RunAndWait(QDir(dir).filePath(QStringLiteral("install")), params.Elevate);
+    const quint32 code = RunAndWait(QDir(dir).filePath(QStringLiteral("install")), params);
     CheckInstallResult(code);
     if (!params.Silent)
         notify_(SuccessText(QStringLiteral("Driver installed successfully"), code));
@@ -98,8 +114,7 @@ void TDriverInstaller::InstallDriver(const TDriverParams& params) {
 void TDriverInstaller::UninstallDriver(const TDriverParams& params) {
     log_.DebugParams(QStringLiteral("UninstallDriver.Begin"), {params.Silent, params.FileName});
     const QString dir = GetDriverDir(params.FileName);
-    const quint32 code =
-        RunAndWait(QDir(dir).filePath(QStringLiteral("uninstall")), params.Elevate);
+    const quint32 code = RunAndWait(QDir(dir).filePath(QStringLiteral("uninstall")), params);
     if (code & FailedFlag)
         Fail(QStringLiteral("Driver was not uninstalled"));
     if (!params.Silent)

@@ -252,8 +252,11 @@ void TBinLayoutFormat::SaveMSR(TMSR& msr) {
 void TBinLayoutFormat::SaveKeyLock(TKeyLock& keyLock) {
     LogStep("SaveKeyLock");
     keyLock.SetAddress(CurrentAddress());
-    for (int i = 0; i < keyLock.Count(); ++i) {
-        const TKeyPosition& position = *keyLock.Items(i);
+    // The image does not store the position count: a reader takes the model's, so exactly
+    // that many are written, positions the layout lacks as empty ones.
+    const TKeyPosition empty;
+    for (int i = 0; i < keyboard_->KeyPos(); ++i) {
+        const TKeyPosition& position = i < keyLock.Count() ? *keyLock.Items(i) : empty;
         const bool switches = position.PosType() != ptMacros;
         const int target = switches ? (position.PosType() - ptGo1) & 3 : 0;
         stream_.WriteByte(static_cast<quint8>(
@@ -513,6 +516,7 @@ void TBinLayoutFormat::LoadKeyLock(TKeyLock& keyLock) {
         return;
     Seek(keyLock.Address());
     // The image does not store the position count: the model gives it.
+    keyLock.SetCount(keyboard_->KeyPos());
     for (int i = 0; i < keyLock.Count(); ++i) {
         TKeyPosition& position = *keyLock.Items(i);
         const quint8 flags = stream_.ReadByte();

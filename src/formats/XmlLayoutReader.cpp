@@ -287,8 +287,9 @@ void TXmlLayoutReader::ReadIButton(TXmlItem& item, TIButton& reader) {
 }
 
 void TXmlLayoutReader::ReadIButtonKey(TXmlItem& item, TIButtonKey& key) {
-    IfPresent(item, N::CodeType,
-              [&key](const QString& text) { key.SetCodeType(ToIButtonKeyType(text)); });
+    // The writer leaves the action out when the key sends its codes.
+    const QString codeType = Value(item, N::CodeType);
+    key.SetCodeType(codeType.isEmpty() ? ctNone : ToIButtonKeyType(codeType));
     if (TXmlItem* number = item.Find(N::Number))
         key.SetNumber(HexToBytes(number->Text()));
     ReadNotes(item.Find(N::Notes), *key.Notes());

@@ -3,6 +3,7 @@
 #include "formats/XmlLayoutTags.h"
 #include "formats/XmlParser.h"
 #include "model/KBLayout.h"
+#include "model/Keyboard.h"
 #include "model/Layers.h"
 #include "model/PictureStream.h"
 
@@ -79,13 +80,14 @@ void TXmlLayoutWriter::WriteLayer(TXmlItem& item, const TLayer& layer) const {
         for (int i = 0; i < keys.Count(); ++i)
             WriteKey(*keysItem->Add(tags_.Key), *keys.Items(i));
     }
-    if (layout_.HasReader())
+    // A section is left out only when it holds what reading the file gives without it.
+    if (layout_.HasReader() || !layer.MSR()->IsDefault())
         WriteMSR(*item.Add(N::MSR), *layer.MSR());
-    if (!layer.KeyLock()->IsEmpty())
+    if (!layer.KeyLock()->IsDefault(layout_.Keyboard().KeyPos()))
         WriteKeyLock(*item.Add(N::KeyLock), *layer.KeyLock());
     if (!layer.ScrollWheel()->IsEmpty())
         WriteScrollWheel(*item.Add(N::ScrollWheel), *layer.ScrollWheel());
-    if (!layer.IButton()->IsEmpty())
+    if (!layer.IButton()->IsDefault())
         WriteIButton(*item.Add(N::IButton), *layer.IButton());
 }
 

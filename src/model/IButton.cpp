@@ -81,6 +81,10 @@ bool TIButton::IsEmpty() const {
            regKeys_->IsEmpty();
 }
 
+bool TIButton::IsDefault() const {
+    return IsEmpty() && sendCode_ && defKey_->CodeType() == ctNone && defKey_->Notes()->IsEmpty();
+}
+
 bool TIButton::Check(int& errorCount) {
     return prefix_->CheckSequence(errorCount) && suffix_->CheckSequence(errorCount);
 }

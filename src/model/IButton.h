@@ -82,6 +82,9 @@ public:
 
     // SendCode is not considered.
     bool IsEmpty() const;
+    // Every field as in a new section: empty, sending the key data, and a default key that
+    // sends its codes without a sound.
+    bool IsDefault() const;
     // The suffix is checked only when the prefix passes; the keys are not checked.
     bool Check(int& errorCount) override;
     void Clear() override;

@@ -4,6 +4,7 @@
 #include "model/KBLayouts.h"
 #include "model/Keyboard.h"
 #include "model/Layers.h"
+#include "model/LogMessage.h"
 #include "support/Error.h"
 
 #include <algorithm>
@@ -228,6 +229,31 @@ void TKBLayout::MarkSaved(const QString& fileName) {
 bool TKBLayout::IsValid() {
     int errorCount = 0;
     return Check(errorCount);
+}
+
+bool TKBLayout::Check(int& errorCount) {
+    const bool countsValid = CheckKeyLockCounts(errorCount);
+    return TMComponent::Check(errorCount) && countsValid;
+}
+
+bool TKBLayout::CheckKeyLockCounts(int& errorCount) const {
+    if (!keyboard_)
+        return true;
+    bool valid = true;
+    for (int i = 0; i < layers_->Count(); ++i) {
+        const TKeyLock& keyLock = *layers_->Items(i)->KeyLock();
+        if (keyLock.Count() == keyboard_->KeyPos())
+            continue;
+        ++errorCount;
+        valid = false;
+        TLogMessage::Instance().Write(
+            QStringLiteral("%1: position count %2 differs from the keyboard model's %3")
+                .arg(keyLock.GetPath())
+                .arg(keyLock.Count())
+                .arg(keyboard_->KeyPos()),
+            ID(), keyLock.ID());
+    }
+    return valid;
 }
 
 int TKBLayout::FindText(const QString& text) {

@@ -114,6 +114,9 @@ public:
     void Assign(const TKBLayout& source);
 
     bool IsLayoutRoot() const override { return true; }
+    // Also names every key lock whose position count differs from the model's: a keyboard
+    // gets the model's count, dropping positions beyond it.
+    bool Check(int& errorCount) override;
     void NotifyChange() override;
     // Destroys the layers and the groups; binding, file name and selection stay.
     void Clear() override;
@@ -123,6 +126,7 @@ public:
 
 private:
     void UpdateSelectedKeys();
+    bool CheckKeyLockCounts(int& errorCount) const;
 
     std::vector<TKBLayoutLink*> links_;
     TLayers* layers_;

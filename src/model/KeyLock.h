@@ -56,6 +56,8 @@ public:
     void SetCount(int count);
     // True also for a lock without positions.
     bool IsEmpty() const;
+    // As bound to a model with this many positions: that many, all empty.
+    bool IsDefault(int modelPositions) const { return Count() == modelPositions && IsEmpty(); }
     // Destroys all positions.
     void Clear() override { DestroyChildren(); }
     void Assign(const TKeyLock& source);

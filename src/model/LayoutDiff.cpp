@@ -125,6 +125,10 @@ bool ImageKeepsKey(const TKBLayout& layout, const TLayer& layer, const TKey& key
     return !master || master->KeyType() == ktNone;
 }
 
+bool ModelHasTrack(const TKeyboard& model, int track) {
+    return track == 0 ? model.Track1() : track == 1 ? model.Track2() : model.Track3();
+}
+
 class TLayoutComparer {
 public:
     TLayoutComparer(const TKBLayout& first, const TKBLayout& second, TDiffScope scope)
@@ -193,8 +197,9 @@ private:
 
     void CompareLayer(const TLayer& first, const TLayer& second, int layerIndex) {
         CompareKeys(first, second, layerIndex);
-        if (first_.HasKeyboard() && second_.HasKeyboard() && first_.HasReader() &&
-            second_.HasReader())
+        // A file keeps the reader section also for a model without a reader.
+        if (WholeFile() || (first_.HasKeyboard() && second_.HasKeyboard() && first_.HasReader() &&
+                            second_.HasReader()))
             CompareReader(*first.MSR(), *second.MSR());
         CompareKeyLock(*first.KeyLock(), *second.KeyLock());
         if (scope_ != dsImage28) {
@@ -294,16 +299,13 @@ private:
         CompareFlag(place, QStringLiteral("flash leds on successful read"), first.LightIndication(),
                     second.LightIndication());
         CompareNotes(place, *first.Notes(), *second.Notes());
-        const TKeyboard& model = first_.Keyboard();
-        const std::array<bool, TMSR::TrackCount> modelHasTrack = {model.Track1(), model.Track2(),
-                                                                  model.Track3()};
         const int tracks = std::min(first.Tracks()->Count(), second.Tracks()->Count());
         for (int i = 0; i < tracks && i < TMSR::TrackCount; ++i) {
             const TMSRTrack& a = *first.Tracks()->Items(i);
             const TMSRTrack& b = *second.Tracks()->Items(i);
             const QString trackPlace = place + QStringLiteral(", track %1").arg(i + 1);
             CompareFlag(trackPlace, QStringLiteral("enabled"), a.Enabled(), b.Enabled());
-            if (WholeFile() || modelHasTrack.at(static_cast<size_t>(i))) {
+            if (WholeFile() || ModelHasTrack(first_.Keyboard(), i)) {
                 CompareCodes(trackPlace, QStringLiteral("prefix"), *a.Prefix(), *b.Prefix());
                 CompareCodes(trackPlace, QStringLiteral("suffix"), *a.Suffix(), *b.Suffix());
             }
@@ -312,24 +314,35 @@ private:
 
     void CompareKeyLock(const TKeyLock& first, const TKeyLock& second) {
         const QString place = QStringLiteral("key lock");
-        Compare(place, QStringLiteral("positions"), QString::number(first.Count()),
-                QString::number(second.Count()));
-        for (int i = 0; i < std::min(first.Count(), second.Count()); ++i) {
-            const TKeyPosition& a = *first.Items(i);
-            const TKeyPosition& b = *second.Items(i);
-            const QString positionPlace = place + QStringLiteral(", position %1").arg(i);
-            Compare(positionPlace, QStringLiteral("action"), ActionName(a.PosType(), "Macros"),
-                    ActionName(b.PosType(), "Macros"));
-            if (WholeFile() || (a.PosType() == ptMacros && b.PosType() == ptMacros))
-                CompareCodes(positionPlace, QStringLiteral("codes"), *a.Codes(), *b.Codes());
-            CompareNotes(positionPlace, *a.Notes(), *b.Notes());
-            CompareFlag(positionPlace, QStringLiteral("keyboard lock"), a.LockEnabled(),
-                        b.LockEnabled());
-            CompareFlag(positionPlace, QStringLiteral("NCR emulation"), a.NcrEmulation(),
-                        b.NcrEmulation());
-            CompareFlag(positionPlace, QStringLiteral("Wincor Nixdorf emulation"),
-                        a.NixdorfEmulation(), b.NixdorfEmulation());
+        if (WholeFile()) {
+            Compare(place, QStringLiteral("positions"), QString::number(first.Count()),
+                    QString::number(second.Count()));
+            for (int i = 0; i < std::min(first.Count(), second.Count()); ++i)
+                ComparePosition(place, i, *first.Items(i), *second.Items(i));
+            return;
         }
+        // An image holds as many positions as the model has: the ones a layout lacks are
+        // written empty, the ones beyond are not written.
+        const int count = first_.HasKeyboard() ? first_.Keyboard().KeyPos()
+                                               : std::max(first.Count(), second.Count());
+        const TKeyPosition empty;
+        for (int i = 0; i < count; ++i)
+            ComparePosition(place, i, i < first.Count() ? *first.Items(i) : empty,
+                            i < second.Count() ? *second.Items(i) : empty);
+    }
+
+    void ComparePosition(const QString& lockPlace, int index, const TKeyPosition& a,
+                         const TKeyPosition& b) {
+        const QString place = lockPlace + QStringLiteral(", position %1").arg(index);
+        Compare(place, QStringLiteral("action"), ActionName(a.PosType(), "Macros"),
+                ActionName(b.PosType(), "Macros"));
+        if (WholeFile() || (a.PosType() == ptMacros && b.PosType() == ptMacros))
+            CompareCodes(place, QStringLiteral("codes"), *a.Codes(), *b.Codes());
+        CompareNotes(place, *a.Notes(), *b.Notes());
+        CompareFlag(place, QStringLiteral("keyboard lock"), a.LockEnabled(), b.LockEnabled());
+        CompareFlag(place, QStringLiteral("NCR emulation"), a.NcrEmulation(), b.NcrEmulation());
+        CompareFlag(place, QStringLiteral("Wincor Nixdorf emulation"), a.NixdorfEmulation(),
+                    b.NixdorfEmulation());
     }
 
     void CompareIButton(const TIButton& first, const TIButton& second) {

@@ -16,8 +16,9 @@ enum TDiffScope : quint8 {
     // of keys and key lock positions that switch layers, the reader's prefix and suffix of
     // tracks the model lacks, the iButton reader's registered and default keys while it
     // sends the key data and its prefix, suffix and sound while it looks keys up, and the
-    // default key's number. "Switch to next/previous layer" compares as the switch to the
-    // layer it leads to.
+    // default key's number, and key lock positions beyond the model's count (positions a
+    // layout lacks compare as empty ones). "Switch to next/previous layer" compares as the
+    // switch to the layer it leads to.
     dsImage30,
     // As dsImage30 for the images of program 2.8 and 1.3, which hold neither the iButton
     // reader nor the scroll wheel.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 
 namespace {
 
@@ -23,9 +24,13 @@ TMComponent::~TMComponent() {
 }
 
 void TMComponent::DestroyChildren() {
-    // Each child's destructor detaches it from this list.
-    while (!children_.empty())
-        delete children_.back().get();
+    // The list is emptied before any child goes, so that a child leaving finds nothing to
+    // search: a long code list is destroyed in one pass. The children keep their owner
+    // while they go (a key still finds its layout), and the last goes first.
+    std::vector<std::unique_ptr<TMComponent>> children = std::move(children_);
+    children_.clear();
+    while (!children.empty())
+        children.pop_back();
 }
 
 void TMComponent::TakeChildren(TMComponent& source) {
@@ -38,11 +43,12 @@ void TMComponent::TakeChildren(TMComponent& source) {
 }
 
 void TMComponent::DetachChild(TMComponent* child) {
-    const auto it = std::find_if(children_.begin(), children_.end(),
+    // Searched from the end, where lists lose their items most often (counts cut back).
+    const auto it = std::find_if(children_.rbegin(), children_.rend(),
                                  [child](const auto& c) { return c.get() == child; });
-    if (it != children_.end()) {
+    if (it != children_.rend()) {
         (void)it->release();
-        children_.erase(it);
+        children_.erase(std::next(it).base());
     }
 }
 

@@ -44,6 +44,17 @@ TMSR::TMSR(TMComponent* owner)
         tracks_->Add();
 }
 
+bool TMSR::IsDefault() const {
+    if (!notes_->IsEmpty() || sendEnter_ || lockOnErr_ || !lightIndication_ ||
+        tracks_->Count() != TrackCount)
+        return false;
+    for (int i = 0; i < tracks_->Count(); ++i) {
+        if (!tracks_->Items(i)->IsDefault())
+            return false;
+    }
+    return true;
+}
+
 void TMSR::Clear() {
     for (int i = 0; i < tracks_->Count(); ++i)
         tracks_->Items(i)->Clear();

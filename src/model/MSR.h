@@ -16,6 +16,8 @@ public:
     TScanCodes* Prefix() const { return prefix_; }
     TScanCodes* Suffix() const { return suffix_; }
 
+    // Enabled, without codes.
+    bool IsDefault() const { return enabled_ && prefix_->IsEmpty() && suffix_->IsEmpty(); }
     // Both sequences are checked, also when the prefix fails.
     bool Check(int& errorCount) override;
     void Clear() override;
@@ -60,6 +62,9 @@ public:
     quint16 Address() const { return address_; }
     void SetAddress(quint16 address) { address_ = address; }
 
+    // Every field as in a new reader: no sound, three enabled tracks without codes, and of
+    // the switches only the light indication on.
+    bool IsDefault() const;
     // Clears the tracks and the sound; note that a cleared reader stops on errors while a
     // new one does not, and the light indication stays as it is.
     void Clear() override;

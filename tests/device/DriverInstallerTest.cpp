@@ -4,10 +4,12 @@
 #include "support/LogFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 namespace {
 
@@ -54,45 +56,152 @@ TEST_F(DriverInstallerTest, CheckInstallResultReadsTheInstallerCode) {
     }
 }
 
-TEST(DriverInstallCode, LastOutputLineOrTheExitStatus) {
-    EXPECT_EQ(TDriverInstaller::InstallCode(0, false, "copying\n0x00000001\n"), 1u);
-    EXPECT_EQ(TDriverInstaller::InstallCode(1, false, "0x80000101"), 0x80000101u);
-    EXPECT_EQ(TDriverInstaller::InstallCode(0, false, "0x40000001\n"), 0x40000001u);
-    // No code: the exit status decides, with nothing counted.
-    EXPECT_EQ(TDriverInstaller::InstallCode(0, false, ""), 0u);
-    EXPECT_EQ(TDriverInstaller::InstallCode(126, false, "Not authorized\n"),
-              TDriverInstaller::FailedFlag);
-    EXPECT_EQ(TDriverInstaller::InstallCode(0, true, "0x00000001"), TDriverInstaller::FailedFlag);
+TEST(DriverResult, LastOutputLineTheExitStatusAndTheReason) {
+    const struct {
+        int ExitStatus;
+        bool Crashed;
+        QByteArray Output;
+        quint32 Code;
+    } cases[] = {
+        {0, false, "copying\n0x00000001\n", 1u},
+        {1, false, "0x80000101", 0x80000101u},
+        {0, false, "0x40000001\n", 0x40000001u},
+        // No code: the exit status decides, with nothing counted.
+        {0, false, "", 0u},
+        {126, false, "Not authorized\n", TDriverResult::FailedFlag},
+        // A code that says success does not make a failed exit one.
+        {1, false, "0x00000001\n", TDriverResult::FailedFlag | 1u},
+        {0, true, "0x00000001", TDriverResult::FailedFlag},
+        {0, false, "0x123456789\n", 0u},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TDriverResult::Read(c.ExitStatus, c.Crashed, c.Output, {}).Code, c.Code)
+            << c.Output.toStdString() << " exit " << c.ExitStatus;
+    EXPECT_EQ(TDriverResult::Read(1, false, {}, "step one\n  no udev here  \n\n").Reason,
+              QStringLiteral("no udev here"));
 }
 
-// The shipped scripts, tried on a rules folder of their own.
-TEST_F(DriverInstallerTest, ShippedScriptsInstallAndRemoveTheRule) {
+// The shipped scripts, run against a root folder of their own.
+class DriverScriptsTest : public DriverInstallerTest {
+protected:
+    void SetUp() override {
+        DriverInstallerTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(driver.path()));
+        for (const char* name : {"install", "uninstall"})
+            ASSERT_TRUE(
+                QFile::copy(QStringLiteral(TASTIX_SOURCE_DIR "/driver/") + QLatin1String(name),
+                            driver.filePath(QLatin1String(name))));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TASTIX_SOURCE_DATA_DIR "/udev/") + Rule,
+                                driver.filePath(Rule)));
+        for (const char* folder : {"etc/udev/rules.d", "usr/lib/udev/rules.d",
+                                   "usr/local/lib/udev/rules.d", "var/lib/dpkg/info"})
+            ASSERT_TRUE(QDir().mkpath(Root(QLatin1String(folder))));
+        // As on a merged /usr: one file, two names.
+        ASSERT_TRUE(QFile::link(QStringLiteral("usr/lib"), Root(QStringLiteral("lib"))));
+    }
+
+    QString Root(const QString& path = {}) const {
+        return dir.filePath(QStringLiteral("root/") + path);
+    }
+    QString RulePath(const QString& folder) const { return Root(folder + QLatin1Char('/') + Rule); }
+    void PlaceRule(const QString& folder) const {
+        ASSERT_TRUE(QFile::copy(driver.filePath(Rule), RulePath(folder)));
+    }
+    // The Debian package's file list, naming the rule as the package installs it.
+    void PackageOwnsRule() const {
+        QFile list(Root(QStringLiteral("var/lib/dpkg/info/tastix:amd64.list")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("/.\n/usr\n/usr/lib/udev/rules.d/70-tastix-keyboards.rules\n/usr/bin/tastix\n");
+    }
+    TDriverParams Params() const {
+        return {false, dir.filePath(QStringLiteral("tastix")), QString(), {Root()}};
+    }
+
+    const QString Rule = QStringLiteral("70-tastix-keyboards.rules");
+    const QDir driver{dir.filePath(QStringLiteral("Driver"))};
+};
+
+TEST_F(DriverScriptsTest, InstallAndUninstallTheRuleInTheAdministratorsFolder) {
+    // udev does not read another root: the rule applies from the next start.
+    installer.InstallDriver(Params());
+    EXPECT_TRUE(QFile::exists(RulePath(QStringLiteral("etc/udev/rules.d"))));
+    installer.UninstallDriver(Params());
+    EXPECT_FALSE(QFile::exists(RulePath(QStringLiteral("etc/udev/rules.d"))));
+    EXPECT_EQ(
+        shown,
+        (QStringList{
+            QStringLiteral("Driver installed successfully\nComputer need to be restarted"),
+            QStringLiteral("Driver uninstalled successfully\nComputer need to be restarted")}));
+
+    ASSERT_TRUE(QFile::remove(driver.filePath(Rule)));
+    shown.clear();
+    EXPECT_THROW(installer.InstallDriver(Params()), EAbort);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(
+        QStringLiteral("Driver package was not installed\ninstall: the rule ")));
+}
+
+TEST_F(DriverScriptsTest, UninstallFindsTheRuleWhereverItIs) {
+    // Installed by hand or by "cmake --install": no package owns these.
+    PlaceRule(QStringLiteral("usr/local/lib/udev/rules.d"));
+    PlaceRule(QStringLiteral("usr/lib/udev/rules.d"));
+    installer.UninstallDriver(Params());
+    EXPECT_FALSE(QFile::exists(RulePath(QStringLiteral("usr/local/lib/udev/rules.d"))));
+    EXPECT_FALSE(QFile::exists(RulePath(QStringLiteral("usr/lib/udev/rules.d"))));
+    EXPECT_EQ(shown, QStringList{QStringLiteral(
+                         "Driver uninstalled successfully\nComputer need to be restarted")});
+}
+
+TEST_F(DriverScriptsTest, ThePackagesRuleIsNamedWithItsCommandAndIsNoSuccess) {
+    PackageOwnsRule();
+    PlaceRule(QStringLiteral("usr/lib/udev/rules.d"));
+    PlaceRule(QStringLiteral("etc/udev/rules.d"));
+    EXPECT_THROW(installer.UninstallDriver(Params()), EAbort);
+    // The administrator's copy goes; the package's stays for the package manager.
+    EXPECT_FALSE(QFile::exists(RulePath(QStringLiteral("etc/udev/rules.d"))));
+    EXPECT_TRUE(QFile::exists(RulePath(QStringLiteral("usr/lib/udev/rules.d"))));
+    const QString message = QStringLiteral(
+        "Driver was not uninstalled\nuninstall: the rule "
+        "/usr/lib/udev/rules.d/70-tastix-keyboards.rules belongs to the package tastix; "
+        "remove it with: sudo apt remove tastix");
+    EXPECT_EQ(shown, QStringList{message});
+    EXPECT_TRUE(logLines.contains(QStringLiteral("[ERROR] ") + message));
+    EXPECT_FALSE(logLines.join(QLatin1Char('\n')).contains(QStringLiteral("UninstallDriver.End")));
+}
+
+// The elevating command waits, as pkexec does with its password dialog open, until the user
+// stops the job: it ends at once, and the script never runs.
+TEST_F(DriverInstallerTest, AStoppedJobEndsTheWaitingCommand) {
     const QDir driver(dir.filePath(QStringLiteral("Driver")));
     ASSERT_TRUE(QDir().mkpath(driver.path()));
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("rules"))));
-    for (const char* name : {"install", "uninstall"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TASTIX_SOURCE_DIR "/driver/") + QLatin1String(name),
-                                driver.filePath(QLatin1String(name))));
-    const QString rule = QStringLiteral("70-tastix-keyboards.rules");
-    ASSERT_TRUE(
-        QFile::copy(QStringLiteral(TASTIX_SOURCE_DATA_DIR "/udev/") + rule, driver.filePath(rule)));
-    const auto run = [&](const char* script) {
-        QProcess process;
-        process.start(driver.filePath(QLatin1String(script)),
-                      {dir.filePath(QStringLiteral("rules"))});
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return TDriverInstaller::InstallCode(process.exitCode(),
-                                             process.exitStatus() == QProcess::CrashExit,
-                                             process.readAllStandardOutput());
+    const auto write = [](const QString& path, const QByteArray& body) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     };
-    // Another folder than the system's is not read by udev until it restarts.
-    EXPECT_EQ(run("install"), 0x40000001u);
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("rules/")) + rule));
-    EXPECT_EQ(run("uninstall"), 0x40000001u);
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("rules/")) + rule));
-
-    ASSERT_TRUE(QFile::remove(driver.filePath(rule)));
-    EXPECT_EQ(run("install"), TDriverInstaller::FailedFlag);
+    const QString pidFile = dir.filePath(QStringLiteral("elevator.pid"));
+    write(driver.filePath(QStringLiteral("install")), "touch ran\necho 0x00000001\n");
+    write(dir.filePath(QStringLiteral("elevator")),
+          "echo $$ > '" + pidFile.toUtf8() + "'\nexec sleep 30\n");
+    int checks = 0;
+    installer.SetCheckCancel([&] {
+        if (++checks == 3)
+            throw EAbort();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THROW(installer.InstallDriver({false, dir.filePath(QStringLiteral("tastix")),
+                                          dir.filePath(QStringLiteral("elevator"))}),
+                 EAbort);
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_EQ(checks, 3);
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    EXPECT_NE(::kill(pid.readAll().trimmed().toInt(), 0), 0);
+    EXPECT_FALSE(QFile::exists(driver.filePath(QStringLiteral("ran"))));
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 // A failing script: the user reads what failed and the script's own reason, for both commands.
@@ -114,7 +223,7 @@ TEST_F(DriverInstallerTest, AFailedScriptIsReportedWithItsReason) {
         script.close();
         ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
-    const TDriverParams params{false, dir.filePath(QStringLiteral("tastix")), false};
+    const TDriverParams params{false, dir.filePath(QStringLiteral("tastix")), QString()};
     for (const auto& c : cases) {
         shown.clear();
         if (QLatin1String(c.Script) == QLatin1String("install"))

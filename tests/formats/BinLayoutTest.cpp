@@ -1,12 +1,14 @@
 #include "BinLayoutFixture.h"
 #include "model/IButton.h"
 #include "model/KeyLock.h"
+#include "model/LayoutDiff.h"
 #include "model/MSR.h"
 #include "model/ScrollWheel.h"
 #include "support/HexText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <string>
 #include <tuple>
 
 using namespace binlayout;
@@ -425,4 +427,57 @@ TEST_F(BinLayoutTest, ReadsWordFormSequencesLongerThanTheByteFormHolds) {
     EXPECT_EQ(ErrorOf([&] { bin30->SaveToText(*loaded); }),
               QStringLiteral("Layer 1. Button (1, 1). Press scancodes: 800 bytes of scancodes, a "
                              "binary layout holds at most 255"));
+}
+
+// An image holds as many key lock positions as the model has, whatever the layout holds:
+// fewer are written as empty positions, more are left out. Either way the image reads back,
+// and its own comparison finds it equal to the layout written.
+TEST_F(BinLayoutTest, KeyLockPositionsFollowTheModelsCount) {
+    const int modelPositions = Model(ReaderModel)->KeyPos();
+    const std::pair<TBinLayoutFormat*, TDiffScope> formats[] = {{bin30, dsImage30},
+                                                                {bin28, dsImage28}};
+    const int lastLayer = Model(ReaderModel)->Layers() - 1;
+    for (const auto& [format, scope] : formats) {
+        for (const int layerIndex : {0, lastLayer}) {
+            for (const int count : {0, modelPositions - 1, modelPositions, modelPositions + 2,
+                                    TKeyLock::MaxPositions}) {
+                SCOPED_TRACE(format->GetFilter().toStdString() + ", layer " +
+                             std::to_string(layerIndex) + ", " + std::to_string(count) +
+                             " positions");
+                auto layout = NewLayout(ReaderModel);
+                TKeyLock& keyLock = *layout->Layers()->Items(layerIndex)->KeyLock();
+                keyLock.SetCount(count);
+                for (int i = 0; i < count; ++i) {
+                    keyLock.Items(i)->Codes()->SetText(QStringLiteral("+A -A"));
+                    keyLock.Items(i)->SetNixdorfEmulation(true);
+                }
+                // A neighbour section after the key lock shows that nothing slipped.
+                layout->Layers()->Items(layerIndex)->Keys()->Items(0)->SetKeyType(ktGo2);
+
+                std::unique_ptr<TKBLayout> read;
+                ASSERT_NO_THROW(read = Load(*format, format->SaveToText(*layout)));
+                EXPECT_TRUE(CompareLayouts(*layout, *read, scope).empty());
+                for (int l = 0; l <= lastLayer; ++l) {
+                    const TKeyLock& readLock = *read->Layers()->Items(l)->KeyLock();
+                    ASSERT_EQ(readLock.Count(), modelPositions) << "layer " << l;
+                    for (int i = 0; i < modelPositions; ++i) {
+                        const bool set = l == layerIndex && i < count;
+                        EXPECT_EQ(readLock.Items(i)->NixdorfEmulation(), set) << l << ", " << i;
+                        EXPECT_EQ(readLock.Items(i)->Codes()->GetText(),
+                                  set ? QStringLiteral("+A -A") : QString());
+                    }
+                }
+                EXPECT_EQ(read->Layers()->Items(layerIndex)->Keys()->Items(0)->KeyType(), ktGo2);
+            }
+        }
+    }
+}
+
+// The image, not the layout read into, gives the count.
+TEST_F(BinLayoutTest, ReadingAnImageRestoresTheModelsPositionCount) {
+    auto layout = NewLayout(ReaderModel);
+    const QByteArray image = bin30->SaveToText(*layout);
+    layout->Layers()->Items(0)->KeyLock()->SetCount(TKeyLock::MaxPositions);
+    bin30->LoadFromText(*layout, image);
+    EXPECT_EQ(layout->Layers()->Items(0)->KeyLock()->Count(), Model(ReaderModel)->KeyPos());
 }

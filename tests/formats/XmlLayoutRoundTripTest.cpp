@@ -11,6 +11,8 @@
 
 #include <QBuffer>
 #include <QScopeGuard>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -138,11 +140,8 @@ TEST_F(XmlLayoutTest, WhatTheFileDoesNotKeep) {
     key.PressCodes()->SetText(QStringLiteral("+A"));
     key.ReleaseCodes()->SetText(QStringLiteral("-A"));
     key.SetKeyType(ktGo2);
-    // An iButton reader with nothing but its send flag is not written at all.
-    layout.Layers()->Items(0)->IButton()->SetSendCode(false);
     const QByteArray text = format->SaveToText(layout);
     EXPECT_TRUE(text.contains("ScanCodes=\"+A\""));
-    EXPECT_FALSE(text.contains("<IButton"));
 
     TKBLayout& loaded = NewLayout(4);
     format->LoadFromText(loaded, text);
@@ -150,7 +149,191 @@ TEST_F(XmlLayoutTest, WhatTheFileDoesNotKeep) {
     EXPECT_EQ(loadedKey.KeyType(), ktGo2);
     EXPECT_TRUE(loadedKey.PressCodes()->IsEmpty());
     EXPECT_TRUE(loadedKey.ReleaseCodes()->IsEmpty());
-    EXPECT_TRUE(loaded.Layers()->Items(0)->IButton()->SendCode()); // a new layout's value
+}
+
+// A section is left out of the file only while it holds what reading the file without it
+// gives: each field set alone to another value than a new layout's is written and read back,
+// through a file and through the clipboard's text, and the layout comparison sees it.
+TEST_F(XmlLayoutTest, EverySectionFieldOtherThanItsDefaultIsKept) {
+    struct Case {
+        const char* name;
+        int model;
+        std::function<void(TLayer&)> set;
+    };
+    const auto codes = [](TScanCodes* target) {
+        target->SetText(QStringLiteral("+B -B"));
+    };
+    const auto sound = [](TNotes* target) {
+        target->SetText(QStringLiteral("C1;10;5"));
+    };
+    const auto track = [](TLayer& layer, int index) {
+        return layer.MSR()->Tracks()->Items(index);
+    };
+    const auto position = [](TLayer& layer) {
+        return layer.KeyLock()->Items(1);
+    };
+    const auto regKey = [](TLayer& layer) {
+        TIButtonKey* key = layer.IButton()->RegKeys()->Add();
+        key->SetNumberHex(QStringLiteral("0A0B"));
+        return key;
+    };
+    const Case cases[] = {
+        {"reader: send ENTER", 5,
+         [](TLayer& l) {
+             l.MSR()->SetSendEnter(true);
+         }},
+        {"reader: stop on error", 5,
+         [](TLayer& l) {
+             l.MSR()->SetLockOnErr(true);
+         }},
+        {"reader: light indication", 5,
+         [](TLayer& l) {
+             l.MSR()->SetLightIndication(false);
+         }},
+        {"reader: sound", 5,
+         [&](TLayer& l) {
+             sound(l.MSR()->Notes());
+         }},
+        {"reader: track 1 enabled", 5,
+         [&](TLayer& l) {
+             track(l, 0)->SetEnabled(false);
+         }},
+        {"reader: track 2 prefix", 5,
+         [&](TLayer& l) {
+             codes(track(l, 1)->Prefix());
+         }},
+        {"reader: track 3 suffix", 5,
+         [&](TLayer& l) {
+             codes(track(l, 2)->Suffix());
+         }},
+        {"reader of a model without one", 2,
+         [](TLayer& l) {
+             l.MSR()->SetSendEnter(true);
+         }},
+        {"key lock: action", 5,
+         [&](TLayer& l) {
+             position(l)->SetPosType(ptGo3);
+         }},
+        {"key lock: codes", 5,
+         [&](TLayer& l) {
+             codes(position(l)->Codes());
+         }},
+        {"key lock: sound", 5,
+         [&](TLayer& l) {
+             sound(position(l)->Notes());
+         }},
+        {"key lock: keyboard lock", 5,
+         [&](TLayer& l) {
+             position(l)->SetLockEnabled(true);
+         }},
+        {"key lock: NCR", 5,
+         [&](TLayer& l) {
+             position(l)->SetNcrEmulation(true);
+         }},
+        {"key lock: Nixdorf", 5,
+         [&](TLayer& l) {
+             position(l)->SetNixdorfEmulation(true);
+         }},
+        {"key lock: fewer positions", 5,
+         [](TLayer& l) {
+             l.KeyLock()->SetCount(3);
+         }},
+        {"key lock: no positions", 5,
+         [](TLayer& l) {
+             l.KeyLock()->SetCount(0);
+         }},
+        {"key lock of a model without one", 2,
+         [](TLayer& l) {
+             l.KeyLock()->SetCount(1);
+         }},
+        {"wheel: scroll up codes", 5,
+         [&](TLayer& l) {
+             codes(l.ScrollWheel()->ScrollUp()->Codes());
+         }},
+        {"wheel: scroll down sound", 5,
+         [&](TLayer& l) {
+             sound(l.ScrollWheel()->ScrollDown()->Notes());
+         }},
+        {"wheel: single click codes", 5,
+         [&](TLayer& l) {
+             codes(l.ScrollWheel()->SingleClick()->Codes());
+         }},
+        {"wheel: double click sound", 5,
+         [&](TLayer& l) {
+             sound(l.ScrollWheel()->DoubleClick()->Notes());
+         }},
+        {"iButton: search mode", 5,
+         [](TLayer& l) {
+             l.IButton()->SetSendCode(false);
+         }},
+        {"iButton: sound", 5,
+         [&](TLayer& l) {
+             sound(l.IButton()->Notes());
+         }},
+        {"iButton: prefix", 5,
+         [&](TLayer& l) {
+             codes(l.IButton()->Prefix());
+         }},
+        {"iButton: suffix", 5,
+         [&](TLayer& l) {
+             codes(l.IButton()->Suffix());
+         }},
+        {"iButton: default key action", 5,
+         [](TLayer& l) {
+             l.IButton()->DefKey()->SetCodeType(ctGo2);
+         }},
+        {"iButton: default key codes", 5,
+         [&](TLayer& l) {
+             codes(l.IButton()->DefKey()->Codes());
+         }},
+        {"iButton: default key sound", 5,
+         [&](TLayer& l) {
+             sound(l.IButton()->DefKey()->Notes());
+         }},
+        {"iButton: default key number", 5,
+         [](TLayer& l) {
+             l.IButton()->DefKey()->SetNumberHex(QStringLiteral("0C"));
+         }},
+        {"iButton: registered key", 5,
+         [&](TLayer& l) {
+             regKey(l);
+         }},
+        {"iButton: registered key action", 5,
+         [&](TLayer& l) {
+             regKey(l)->SetCodeType(ctGo4);
+         }},
+        {"iButton: registered key codes", 5,
+         [&](TLayer& l) {
+             codes(regKey(l)->Codes());
+         }},
+        {"iButton: registered key sound", 5,
+         [&](TLayer& l) {
+             sound(regKey(l)->Notes());
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const int layerIndex : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + ", layer " + std::to_string(layerIndex + 1));
+            const TKBLayout& fresh = NewLayout(c.model);
+            TKBLayout& changed = NewLayout(c.model);
+            c.set(*changed.Layers()->Items(layerIndex));
+            ASSERT_FALSE(CompareLayouts(fresh, changed).empty()) << "the comparison misses it";
+
+            const QString file = Path(QStringLiteral("section.xml"));
+            format->SaveToFile(changed, file);
+            TKBLayout& fromFile = NewLayout(c.model);
+            format->LoadFromFile(fromFile, file);
+            for (const TLayoutDifference& difference : CompareLayouts(changed, fromFile))
+                ADD_FAILURE() << "file: " << difference.Text().toStdString();
+
+            const QByteArray text = format->SaveToText(changed);
+            TKBLayout& fromText = NewLayout(c.model);
+            format->LoadFromText(fromText, text);
+            for (const TLayoutDifference& difference : CompareLayouts(changed, fromText))
+                ADD_FAILURE() << "clipboard: " << difference.Text().toStdString();
+            EXPECT_EQ(format->SaveToText(fromText), text) << "XML to XML";
+        }
+    }
 }
 
 TEST_F(XmlLayoutTest, ALayoutOfVersionZeroIsWrittenInTheCurrentVersion) {

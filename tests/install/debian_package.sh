@@ -12,6 +12,7 @@ contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 app=com.morvena.Tastix
 for file in ./usr/bin/tastix ./usr/bin/tastix-cli ./usr/bin/tastix-sim \
   ./usr/share/tastix/Data/Keyboards/KB64.xml ./usr/share/applications/$app.desktop \
+  ./usr/share/tastix/Data/Programs/README \
   ./usr/share/tastix/Translations/tastix_ru.qm \
   ./usr/share/metainfo/$app.metainfo.xml ./usr/share/mime/packages/tastix.xml \
   ./usr/share/icons/hicolor/scalable/apps/$app.svg ./usr/share/man/man1/tastix-cli.1.gz \

@@ -12,6 +12,7 @@ cmake --install "$build" --prefix "$prefix" >"$T/install.log" 2>&1 ||
 app=com.morvena.Tastix
 for file in bin/tastix bin/tastix-cli bin/tastix-sim \
   share/tastix/Data/Keyboards/KB64.xml share/tastix/Data/Keydefs/Keydefs.xml \
+  share/tastix/Data/Programs/README \
   share/tastix/Translations/tastix_ru.qm \
   share/applications/$app.desktop share/metainfo/$app.metainfo.xml share/mime/packages/tastix.xml \
   share/icons/hicolor/scalable/apps/$app.svg share/icons/hicolor/48x48/apps/$app.png \

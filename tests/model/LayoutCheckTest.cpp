@@ -138,3 +138,34 @@ TEST_F(LayoutCheckTest, OverlongKeyStopsTheCheckAfterEarlierMessages) {
     EXPECT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(key->Count(), 4);
 }
+
+// A keyboard gets as many key lock positions as its model has: the check names every layer
+// whose key lock holds another count, also alongside the code problems.
+TEST_F(LayoutCheckTest, NamesEveryKeyLockPositionCountOtherThanTheModels) {
+    Layer(0)->KeyLock()->SetCount(4);
+    Layer(3)->KeyLock()->SetCount(1);
+    Key(1, 1, 1)->PressCodes()->SetText(QStringLiteral("-A"));
+
+    EXPECT_FALSE(layout.IsValid());
+    QStringList texts;
+    for (const auto& message : recorder.messages)
+        texts << message.Text;
+    EXPECT_EQ(texts, (QStringList{
+                         QStringLiteral("Layer 1. Keylock: position count 4 differs from the "
+                                        "keyboard model's 2"),
+                         QStringLiteral("Layer 4. Keylock: position count 1 differs from the "
+                                        "keyboard model's 2"),
+                         QStringLiteral("Layer 2. Button (1, 1).  Scancode -A: Release "
+                                        "scancode is before press scancode"),
+                     }));
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_EQ(recorder.messages[0].ElementID, Layer(0)->KeyLock()->ID());
+    EXPECT_EQ(recorder.messages[0].LayoutID, layout.ID());
+
+    Layer(0)->KeyLock()->SetCount(2);
+    Layer(3)->KeyLock()->SetCount(2);
+    Key(1, 1, 1)->PressCodes()->SetText({});
+    recorder.messages.clear();
+    EXPECT_TRUE(layout.IsValid());
+    EXPECT_TRUE(recorder.messages.empty());
+}

@@ -1,5 +1,6 @@
-#include "model/LogMessage.h"
 #include "model/MComponent.h"
+
+#include "model/LogMessage.h"
 #include "support/Error.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,24 @@ private:
     bool valid_;
 };
 
+// A child that adds, when it is destroyed, the length of the list its owner still holds (the
+// entries its removal from that list has to search) and whether it still knew its owner.
+class TSearchCountingNode : public TMComponent {
+public:
+    TSearchCountingNode(TMComponent* owner, qint64& searched, int& withOwner)
+        : TMComponent(owner), searched_(searched), withOwner_(withOwner) {}
+    ~TSearchCountingNode() override {
+        if (Owner()) {
+            searched_ += Owner()->Count();
+            ++withOwner_;
+        }
+    }
+
+private:
+    qint64& searched_;
+    int& withOwner_;
+};
+
 } // namespace
 
 TEST(MComponent, IdentifiersIncreaseAndAreDistinct) {
@@ -48,6 +67,21 @@ TEST(MComponent, ChildrenInCreationOrderAndRemovedWhenDestroyed) {
     ASSERT_EQ(root.Count(), 2);
     EXPECT_EQ(root.Items(1), third);
     EXPECT_FALSE(root.Modified()) << "removing a child marks nothing modified";
+}
+
+// A code list of a hostile file holds hundreds of thousands of codes; destroying it must not
+// search the remaining list once per code.
+TEST(MComponent, DestroyingChildrenSearchesNoListPerChild) {
+    constexpr int Children = 20000;
+    qint64 searched = 0;
+    int withOwner = 0;
+    {
+        TMComponent root;
+        for (int i = 0; i < Children; ++i)
+            new TSearchCountingNode(&root, searched, withOwner);
+    }
+    EXPECT_LE(searched, Children) << "destruction looked each child up in the list left";
+    EXPECT_EQ(withOwner, Children) << "a key finds its layout while it goes";
 }
 
 TEST(MComponent, ChangeMarksAncestorsAndNotifiesOncePerOutermostUpdate) {

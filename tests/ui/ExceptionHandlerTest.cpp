@@ -50,8 +50,11 @@ TEST_F(ExceptionHandlerTest, TheProgramsOwnErrorsAreShownPlainlyWithoutAReport) 
     handler.Run([] { throw EKeyboardException(QStringLiteral("Keyboard not connected")); });
     ASSERT_EQ(prompt.Questions().size(), 2);
     EXPECT_EQ(prompt.Questions()[0].Type, TScriptedPrompt::TQuestionType::Error);
-    EXPECT_EQ(prompt.Texts(), QStringList({QStringLiteral("Invalid file format"),
-                                           QStringLiteral("Keyboard not connected")}));
+    // A keyboard error says what to do about it; the log keeps the error alone.
+    EXPECT_EQ(prompt.Texts(),
+              QStringList({QStringLiteral("Invalid file format"),
+                           QStringLiteral("Keyboard not connected\nCheck the cable, and that the "
+                                          "keyboard is the one chosen in the device list.")}));
     ASSERT_EQ(Errors().size(), 2);
     EXPECT_TRUE(
         Errors()[1].endsWith(QStringLiteral("[ERROR] AppException: Keyboard not connected")))

@@ -136,7 +136,7 @@ int RunServiceMode(int argc, char* argv[], ServiceMode::TRequest request) {
     TLogFile& log = TLogFile::Instance();
     TAppSettings::Instance(); // the settings switch the log file on or off
     WriteBanner(log);
-    return ServiceMode::Run(request, {true, QCoreApplication::applicationFilePath(), true}, log);
+    return ServiceMode::Run(request, {true, QCoreApplication::applicationFilePath()}, log);
 }
 
 } // namespace

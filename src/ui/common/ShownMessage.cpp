@@ -49,6 +49,7 @@ constexpr const char* Messages[] = {
     QT_TRANSLATE_NOOP("Messages", "Driver was not uninstalled"),
     QT_TRANSLATE_NOOP("Messages", "Cannot run \"%1\": the file does not exist"),
     QT_TRANSLATE_NOOP("Messages", "Cannot run \"%1\": %2"),
+    QT_TRANSLATE_NOOP("Messages", "Waiting for the keyboard driver script"),
     // the jobs a running job names
     QT_TRANSLATE_NOOP("Messages", "Executing %1"),
     QT_TRANSLATE_NOOP("Messages", "reading layout"),
@@ -57,6 +58,8 @@ constexpr const char* Messages[] = {
     QT_TRANSLATE_NOOP("Messages", "switching keyboard mode"),
     QT_TRANSLATE_NOOP("Messages", "info query"),
     QT_TRANSLATE_NOOP("Messages", "playing melody"),
+    QT_TRANSLATE_NOOP("Messages", "installing keyboard driver"),
+    QT_TRANSLATE_NOOP("Messages", "uninstalling keyboard driver"),
     // the selection the key and picture dialogs name
     QT_TRANSLATE_NOOP("Messages", "Button (%1, %2)"),
     QT_TRANSLATE_NOOP("Messages", "Buttons (%1,%2)-(%3,%4)"),

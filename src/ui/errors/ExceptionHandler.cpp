@@ -4,6 +4,7 @@
 #include "support/Error.h"
 #include "support/LogFile.h"
 #include "ui/common/AppTitle.h"
+#include "ui/common/ErrorWords.h"
 #include "ui/common/Prompt.h"
 #include "ui/common/ShownMessage.h"
 #include "ui/errors/ErrorReport.h"
@@ -84,7 +85,7 @@ void TExceptionHandler::Handle(std::exception_ptr error) noexcept {
 
 void TExceptionHandler::Show(const TErrorInfo& info) {
     if (info.Kind != TErrorKind::Defect) {
-        prompt_.ShowError(parent_, ShownMessage(info.Message));
+        prompt_.ShowError(parent_, ErrorWords::Advised(info.Message));
         return;
     }
     if (!prompt_.OfferReport(parent_, ShownMessage(info.Message)))

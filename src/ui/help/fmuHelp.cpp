@@ -1,5 +1,6 @@
 #include "ui/help/fmuHelp.h"
 
+#include "ui/common/Prompt.h"
 #include "ui/help/HelpTopics.h"
 
 #include <QAction>
@@ -18,9 +19,9 @@
 #include <QToolBar>
 #include <algorithm>
 
-TfmHelp::TfmHelp(QString docDir, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), docDir_(std::move(docDir)), browser_(new QTextBrowser(this)),
-      contents_(new QListWidget(this)),
+TfmHelp::TfmHelp(QString docDir, IPrompt& prompt, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), docDir_(std::move(docDir)), prompt_(prompt),
+      browser_(new QTextBrowser(this)), contents_(new QListWidget(this)),
       openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     setObjectName(QStringLiteral("fmHelp"));
     setWindowTitle(tr("Tastix Help"));
@@ -162,6 +163,11 @@ void TfmHelp::Present() {
 }
 
 void TfmHelp::OpenInBrowser() {
-    if (browser_->source().isValid())
-        openUrl_(browser_->source());
+    const QUrl page = browser_->source();
+    if (!page.isValid() || openUrl_(page))
+        return;
+    prompt_.Inform(this, tr("Open in browser"),
+                   tr("No web browser could be started to show this page. Open the guide's file "
+                      "in a browser yourself:\n%1")
+                       .arg(QDir::toNativeSeparators(page.toLocalFile())));
 }

@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <functional>
 
+class IPrompt;
 class QAction;
 class QListWidget;
 class QTextBrowser;
@@ -17,14 +18,15 @@ class TfmHelp : public QMainWindow {
 public:
     using TUrlOpener = std::function<bool(const QUrl&)>;
 
-    TfmHelp(QString docDir, QWidget* parent);
+    TfmHelp(QString docDir, IPrompt& prompt, QWidget* parent);
 
     // Shows the topic ("page.html#anchor", relative to the guide's folder).
     void ShowTopic(const QString& topic);
     // Brings the window up and to the front; from under a modal dialog it is made modal
     // itself, or it could not be used.
     void Present();
-    // The page shown in the desktop's browser.
+    // The page shown in the desktop's browser; where none could be started, a message names
+    // the page's file.
     void OpenInBrowser();
 
     QString DocDir() const { return docDir_; }
@@ -42,6 +44,7 @@ private:
     void SourceChanged(const QUrl& url);
 
     QString docDir_;
+    IPrompt& prompt_;
     QTextBrowser* browser_;
     QListWidget* contents_;
     QAction* back_;

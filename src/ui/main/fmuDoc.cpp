@@ -77,17 +77,18 @@ TfmDoc::TfmDoc(TKeyboardManager& manager, TAppSettings& settings, IPrompt& promp
     connect(history_, &TLayoutHistory::Changed, this, [this] {
         Refresh();
         if (recovery_)
-            autosave_.start();
+            autosave_.start(autosaveSchedule_.Changed());
     });
 }
 
-void TfmDoc::SetRecovery(TRecoveryStore* store, std::chrono::milliseconds delay) {
+void TfmDoc::SetRecovery(TRecoveryStore* store, TAutosaveTiming timing) {
     recovery_ = store;
-    autosave_.setInterval(delay);
+    autosaveSchedule_ = TAutosaveSchedule(std::move(timing));
 }
 
 void TfmDoc::UpdateRecoveryCopy() {
     autosave_.stop();
+    autosaveSchedule_.Written();
     if (!recovery_)
         return;
     if (!layout_->Modified()) {
@@ -100,6 +101,7 @@ void TfmDoc::UpdateRecoveryCopy() {
 
 void TfmDoc::RemoveRecoveryCopy() {
     autosave_.stop();
+    autosaveSchedule_.Written();
     if (recovery_)
         recovery_->Remove(layout_->ID());
 }

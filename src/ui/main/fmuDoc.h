@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ui/common/CommandRunner.h"
+#include "ui/main/AutosaveSchedule.h"
 
 #include <QTimer>
 #include <QWidget>
-#include <chrono>
 
 class IPrompt;
 class QAction;
@@ -19,7 +19,8 @@ class TRecoveryStore;
 
 // A layout document: one layout (created here, destroyed with the window) shown in the key
 // grid, with a status bar naming the keyboard model and whether the layout is modified, its
-// undo history and, while it is modified, a recovery copy written after each pause in editing.
+// undo history and, while it is modified, a recovery copy written after each pause in editing
+// and at the latest a set time after the first change it lacks.
 class TfmDoc : public QWidget {
     Q_OBJECT
 
@@ -32,8 +33,8 @@ public:
     TKBLayout& Layout() const { return *layout_; }
     TKeyGrid& Grid() const { return *grid_; }
     TLayoutHistory& History() const { return *history_; }
-    // Where the recovery copy goes (none: nowhere), `delay` after the last change.
-    void SetRecovery(TRecoveryStore* store, std::chrono::milliseconds delay);
+    // Where the recovery copy goes (none: nowhere), and when.
+    void SetRecovery(TRecoveryStore* store, TAutosaveTiming timing);
     // Writes the recovery copy now while the layout is modified, else removes it.
     void UpdateRecoveryCopy();
     // The grid's context menu: the main window's edit commands, with "Delete" placed after
@@ -94,6 +95,7 @@ private:
     TLayoutHistory* history_;
     TRecoveryStore* recovery_ = nullptr;
     QTimer autosave_;
+    TAutosaveSchedule autosaveSchedule_;
     int formatIndex_ = 0;
     bool closeAnswered_ = false;
     TKeyGrid* grid_;

@@ -1,5 +1,6 @@
 #include "ui/main/fmuMain.h"
 
+#include "formats/XmlDocument.h"
 #include "manager/KeyboardManager.h"
 #include "manager/OperationThread.h"
 #include "manager/Progress.h"
@@ -77,9 +78,11 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
     : QMainWindow(parent), manager_(services.Manager), settings_(services.Settings),
       log_(services.Log), prompt_(services.Prompt), windowState_(services.WindowState),
       exceptionHandler_(std::make_unique<TExceptionHandler>(log_, settings_, prompt_)),
-      mdi_(new QMdiArea(this)), autosaveDelay_(services.AutosaveDelay) {
+      mdi_(new QMdiArea(this)), autosave_(std::move(services.Autosave)),
+      driver_(std::move(services.Driver)) {
     if (!services.RecoveryDir.isEmpty())
-        recovery_ = std::make_unique<TRecoveryStore>(services.RecoveryDir, log_);
+        recovery_ =
+            std::make_unique<TRecoveryStore>(services.RecoveryDir, log_, XmlDocument::MaxSize);
     exceptionHandler_->SetParent(this);
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("%1 %2").arg(AppTitle(), FileVersionText()));
@@ -440,7 +443,7 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 TfmDoc* TfmMain::AddDocument(std::unique_ptr<TfmDoc> doc) {
     doc->Refresh();
     doc->History().Start();
-    doc->SetRecovery(recovery_.get(), autosaveDelay_);
+    doc->SetRecovery(recovery_.get(), autosave_);
     const TCommandSet& c = *commands_;
     QAction* properties = doc->AddMenuAlias(c.Action(TCommand::EditKey), tr("Properties"));
     doc->SetContextCommands(
@@ -498,7 +501,7 @@ void TfmMain::DocumentClosing(TfmDoc* doc) {
 
 void TfmMain::ShowHelp(const QString& topic) {
     if (!help_)
-        help_ = new TfmHelp(helpDir_, this);
+        help_ = new TfmHelp(helpDir_, prompt_, this);
     // A second F1 brings the open guide forward as it is; a window's own topic is shown.
     if (!topic.isEmpty())
         help_->ShowTopic(topic);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "device/DriverInstaller.h"
 #include "device/KeyboardTypes.h"
 #include "manager/Operation.h"
 #include "model/KBLayoutLink.h"
 #include "ui/editors/EditorServices.h"
+#include "ui/main/AutosaveSchedule.h"
 #include "ui/main/DeviceJobs.h"
 #include "ui/main/RecentFiles.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMainWindow>
 #include <QPageLayout>
@@ -65,7 +68,9 @@ struct TMainServices {
     };
     // Where recovery copies of modified documents go; empty: none are kept.
     QString RecoveryDir = {};
-    std::chrono::milliseconds AutosaveDelay = std::chrono::seconds(30);
+    TAutosaveTiming Autosave = {};
+    // How the keyboard access scripts are found and run (tests run their own).
+    TDriverParams Driver = {false, QCoreApplication::applicationFilePath()};
 };
 
 // The main window: layout documents in a multiple-document area, the menus and toolbars of
@@ -162,6 +167,8 @@ private:
     TLayer& CurrentLayer() const;
     std::unique_ptr<TfmDoc> CreateDocument();
     TfmDoc* AddDocument(std::unique_ptr<TfmDoc> doc);
+    // Opens each copy, removing those recovered; asks whether the others are discarded.
+    int RecoverCopies(const QList<TRecoveryCopy>& copies);
     void OpenRecovered(const TRecoveryCopy& copy);
     void Undo();
     void Redo();
@@ -286,7 +293,8 @@ private:
     std::chrono::steady_clock::time_point jobStarted_;
     bool closeAfterJob_ = false;
     std::unique_ptr<TRecoveryStore> recovery_;
-    std::chrono::milliseconds autosaveDelay_;
+    TAutosaveTiming autosave_;
+    TDriverParams driver_;
     // The action being run: its depth, and its step's name.
     int stepDepth_ = 0;
     QString stepName_;

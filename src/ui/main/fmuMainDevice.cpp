@@ -7,6 +7,7 @@
 #include "model/KBLayout.h"
 #include "support/AppSettings.h"
 #include "support/Error.h"
+#include "ui/common/ErrorWords.h"
 #include "ui/common/FileFilters.h"
 #include "ui/common/Prompt.h"
 #include "ui/common/ShownMessage.h"
@@ -123,7 +124,7 @@ void TfmMain::OperationCompleted() {
         const auto onSucceeded = std::exchange(onSucceeded_, {});
         const auto onEnded = std::exchange(onEnded_, {});
         if (end == osFailed) {
-            const QString shown = ShownMessage(Display(errorText));
+            const QString shown = ErrorWords::Advised(Display(errorText));
             statusBar()->showMessage(shown.section(QLatin1Char('\n'), 0, 0));
             prompt_.ShowError(this, shown);
         }

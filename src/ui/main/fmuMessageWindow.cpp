@@ -3,6 +3,7 @@
 #include "model/LogMessage.h"
 #include "support/AtomicFile.h"
 #include "support/LogFile.h"
+#include "ui/common/ErrorWords.h"
 #include "ui/common/FileFilters.h"
 #include "ui/common/Prompt.h"
 
@@ -59,7 +60,7 @@ TfmMessageWindow::TfmMessageWindow(TLogFile& log, TLogMessage& sink, IPrompt& pr
     log_.SetOnLog([this](const QString& text) {
         // Frames and traces would bury the check results and the device's answers.
         if (showDebug_ || !text.startsWith(DebugPrefix))
-            Append(0, 0, text);
+            Append(0, 0, ErrorWords::ShownLogLine(text));
     });
     sink_.SetOnMessage([this](const QString& text, int layoutID, int elementID) {
         Append(layoutID, elementID, text);

@@ -109,6 +109,20 @@ TEST_F(HelpWindowTest, OpenInBrowserHandsThePageToTheDesktop) {
     EXPECT_EQ(opened.first().fragment(), QStringLiteral("log"));
 }
 
+TEST_F(HelpWindowTest, OpenInBrowserWithoutABrowserNamesTheGuidesFile) {
+    Trigger(TCommand::HelpTopics);
+    main->HelpWindow()->SetUrlOpener([](const QUrl&) { return false; });
+    main->HelpWindow()->ShowTopic(QStringLiteral("device.html#memory"));
+    prompt.AnswerButton(QMessageBox::Ok);
+    main->HelpWindow()->OpenInBrowser();
+    ASSERT_EQ(prompt.Questions().size(), 1);
+    EXPECT_EQ(prompt.Questions().first().Title, QStringLiteral("Open in browser"));
+    EXPECT_EQ(prompt.Texts().first(),
+              QStringLiteral("No web browser could be started to show this page. Open the "
+                             "guide's file in a browser yourself:\n") +
+                  QDir(GuideDir).filePath(QStringLiteral("device.html")));
+}
+
 TEST(HelpGuide, EveryWindowTopicResolves) {
     for (const QString& topic : HelpTopics::AllTopics())
         EXPECT_EQ(Unresolved(QStringLiteral("index.html"), topic), QString())

@@ -10,6 +10,8 @@
 #include "ui_NotesDialog.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStatusBar>
@@ -123,6 +125,45 @@ TEST_F(MainWindowTest, AJobThatFailsBeforeAnyTransferShowsItsErrorOnly) {
     EXPECT_TRUE(main->Documents().isEmpty());
 }
 
+// The keyboard's errors come with what to do about them; the message window and the log keep
+// the error alone.
+TEST_F(MainDeviceTest, DeviceErrorsSayWhatToDo) {
+    const struct {
+        std::function<void(TKeyboardSimulator&)> fault;
+        QString error;
+        QString advice;
+    } cases[] = {
+        {[](TKeyboardSimulator& sim) { sim.DamageChecksums(1000); }, QStringLiteral("CRC error"),
+         QStringLiteral("The keyboard's answer was damaged: check the cable, then unplug the "
+                        "keyboard and plug it in again.")},
+        {[](TKeyboardSimulator& sim) { sim.ResizeAnswers(-1, 1000); },
+         QStringLiteral("Invalid frame length"),
+         QStringLiteral("The keyboard's answer was damaged: check the cable, then unplug the "
+                        "keyboard and plug it in again.")},
+        {[](TKeyboardSimulator& sim) { sim.AnswerDeviceError(8, 1000); },
+         QStringLiteral("00000008, Command is not supported by device"),
+         QStringLiteral("The keyboard's firmware does not know this command: update it with "
+                        "Device, Update keboard firmware.")},
+    };
+    CreateWithKeyboard(Kb64State());
+    for (const auto& c : cases) {
+        prompt = {};
+        main->MessageWindow().ClearMessages();
+        c.fault(*simulator);
+        Trigger(TCommand::ReadLayout);
+        WaitForJob();
+        ASSERT_EQ(prompt.Questions().size(), 1) << c.error.toStdString();
+        EXPECT_EQ(prompt.Questions().first().Type, Question::Error);
+        EXPECT_EQ(prompt.Texts().first(), c.error + QLatin1Char('\n') + c.advice);
+        EXPECT_EQ(Status(), c.error);
+        EXPECT_TRUE(MessageLines().contains(QStringLiteral("Error: ") + c.error))
+            << MessageLines().join(QLatin1Char('\n')).toStdString();
+        simulator->DamageChecksums(0);
+        simulator->ResizeAnswers(0, 0);
+        simulator->AnswerDeviceError(0, 0);
+    }
+}
+
 TEST_F(MainDeviceTest, FirmwareOlderThan28IsOfferedAnUpdateBeforeTheWrite) {
     const struct {
         int major;
@@ -163,6 +204,9 @@ TEST_F(MainDeviceTest, AgreeingToTheFirmwareUpdateOpensTheProgramsFolder) {
     EXPECT_EQ(dialog.Filters, (QStringList{QStringLiteral("Keyboard programs (*.prg)"),
                                            QStringLiteral("All files (*.*)")}));
     EXPECT_TRUE(dialog.FileName.contains(QStringLiteral("Programs")));
+    // The folder is shipped, with a README that says where keyboard programs come from.
+    EXPECT_TRUE(QFileInfo::exists(QDir(dialog.FileName).filePath(QStringLiteral("README"))))
+        << dialog.FileName.toStdString();
     EXPECT_TRUE(dialog.Title.contains(QStringLiteral("KB-64")));
     EXPECT_TRUE(MemoryBlank());
 }

@@ -24,7 +24,7 @@ TEST_F(MainWindowTest, CreateTestLayoutWithoutADocumentSaysSo) {
     CreateMain();
     Trigger(TCommand::CreateTestLayout);
     EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("No active layout")});
-    EXPECT_TRUE(MessageLines().contains(QStringLiteral("[ERROR] AppException: No active layout")));
+    EXPECT_TRUE(MessageLines().contains(QStringLiteral("Error: No active layout")));
 }
 
 TEST_F(MainWindowTest, CreateTestLayoutFillsKeysAndShowsTheSimplifiedView) {
@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, DebugLinesShowOnlyWhenTurnedOnAndTheChoiceIsRemembered) {
     log->Write(QStringLiteral("TKeyboardManager.WriteLayout"));
     log->Error(QStringLiteral("Keyboard not found"));
     EXPECT_EQ(MessageLines(), (QStringList{QStringLiteral("TKeyboardManager.WriteLayout"),
-                                           QStringLiteral("[ERROR] Keyboard not found")}));
+                                           QStringLiteral("Error: Keyboard not found")}));
 
     QAction* debugLines = nullptr;
     for (QAction* action : main->MessageWindow().List()->actions()) {
@@ -239,7 +239,7 @@ TEST_F(MainWindowTest, MessageWindowSavesItsLines) {
     main->MessageWindow().SaveMessages();
     QFile file(FilePath(QStringLiteral("Messages.TXT")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("[DEBUG] first\n[ERROR] second\n"));
+    EXPECT_EQ(file.readAll(), QByteArray("[DEBUG] first\nError: second\n"));
     EXPECT_EQ(prompt.Questions().first().Filters, QStringList{QStringLiteral("Text file (*.txt)")});
 }
 

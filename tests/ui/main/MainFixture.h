@@ -65,7 +65,7 @@ protected:
                                             QSettings::IniFormat);
         main = std::make_unique<TfmMain>(TMainServices{*manager, *settings, *log,
                                                        TLogMessage::Instance(), prompt, *state,
-                                                       modal, recoveryDir, autosaveDelay});
+                                                       modal, recoveryDir, autosave, driver});
         main->show();
     }
 
@@ -108,5 +108,8 @@ protected:
     };
     // Recovery copies: none unless a test names a folder.
     QString recoveryDir;
-    std::chrono::milliseconds autosaveDelay = std::chrono::seconds(30);
+    TAutosaveTiming autosave;
+    // The keyboard access scripts: those of the test's own folder (none unless it writes
+    // them), run without pkexec. Never the system's.
+    TDriverParams driver{false, dir.filePath(QStringLiteral("tastix")), QString()};
 };

@@ -52,8 +52,8 @@ protected:
 
     int Run(TRequest request) {
         const int windowsBefore = QApplication::topLevelWidgets().size();
-        const int code =
-            ServiceMode::Run(request, {true, dir.filePath(QStringLiteral("tastix")), false}, log);
+        const int code = ServiceMode::Run(
+            request, {true, dir.filePath(QStringLiteral("tastix")), QString()}, log);
         // Service mode opens no window, not even for its messages.
         EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
         return code;
