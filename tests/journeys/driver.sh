@@ -1,8 +1,11 @@
 # Drives the real Tastix window as a user does: Xvfb with openbox as the window manager, X input
 # events from xdotool, widgets found by their names on the accessibility bus (widgets.py).
-# Sourced by each journey, which sets TASTIX and TASTIX_CLI first. On failure it prints what
-# the screen showed: window titles, the widgets of every window, a screenshot and the log.
+# Sourced by each journey, whose arguments are the paths of tastix and tastix-cli. On failure it
+# prints what the screen showed: window titles, the widgets of every window, a screenshot and
+# the log.
 #
+#   j_open KIND [tastix args...]  a layout from "tastix-cli KIND" (new, test-layout) as $J_BASE,
+#                               its copy $J_FILE opened in the window
 #   j_start [tastix args...]    start everything with a private home; waits for the main window
 #   j_wait_window TITLE [secs]  wait until a window whose title matches (extended regex) shows
 #                               and has the focus
@@ -21,6 +24,8 @@
 # JOURNEY_SCALE=2 runs the window at 200%.
 
 set -uo pipefail
+TASTIX=${1:?usage: JOURNEY.sh TASTIX TASTIX_CLI}
+TASTIX_CLI=${2:?usage: JOURNEY.sh TASTIX TASTIX_CLI}
 J_NAME=$(basename "$0" .sh)
 J_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 J_PIDS=()
@@ -38,6 +43,15 @@ j_require() {
     echo "journey $J_NAME: missing ${missing[*]}; scripts/deps installs them" >&2
     exit 1
   fi
+}
+
+j_open() {
+  local kind=$1
+  shift
+  J_BASE=$J_T/base.xml J_FILE=$J_T/shop.xml
+  j_check "tastix-cli $kind" "$TASTIX_CLI" "$kind" "$J_BASE"
+  cp "$J_BASE" "$J_FILE"
+  j_start "$@" "$J_FILE"
 }
 
 j_start() {

@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
 # ibutton.sh TASTIX TASTIX_CLI: the iButton dialog (the "iButton" button of the Layout toolbar)
 # stores its mode, prefix and suffix when OK confirms them, and nothing on Cancel.
-TASTIX=$1 TASTIX_CLI=$2
 source "$(dirname "$0")/driver.sh"
 
-base=$J_T/base.xml file=$J_T/shop.xml
-j_check "a new layout" "$TASTIX_CLI" new "$base"
-cp "$base" "$file"
-j_start "$file"
+j_open new
 
 dialog='^IButton key$'
 j_click '^Tastix' 'tool bar=Layout' 'iButton'
@@ -27,8 +23,8 @@ j_click "$dialog" 'Search key number in the list'
 j_click "$dialog" 'Cancel'
 j_wait_gone "$dialog"
 
-j_save "$file"
-j_expect_diff "$base" "$file" <<'DIFF'
+j_save "$J_FILE"
+j_expect_diff "$J_BASE" "$J_FILE" <<'DIFF'
 Layer 1, iButton reader: prefix "" -> "+I -I"
 Layer 1, iButton reader: suffix "" -> "+ENTER -ENTER"
 DIFF

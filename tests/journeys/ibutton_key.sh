@@ -2,13 +2,10 @@
 # ibutton_key.sh TASTIX TASTIX_CLI: a key registered through the iButton key dialog ("Add" in
 # the iButton dialog), then changed there ("Change"), reaches the layout with its number, action
 # and sound.
-TASTIX=$1 TASTIX_CLI=$2
 source "$(dirname "$0")/driver.sh"
 
-base=$J_T/base.xml file=$J_T/shop.xml one_key=$J_T/one-key.xml
-j_check "a new layout" "$TASTIX_CLI" new "$base"
-cp "$base" "$file"
-j_start "$file"
+one_key=$J_T/one-key.xml
+j_open new
 
 dialog='^IButton key$'
 j_click '^Tastix' 'tool bar=Layout' 'iButton'
@@ -23,12 +20,12 @@ j_click '@active' 'OK'
 j_find '@active' 'Search key number in the list' >/dev/null
 j_click "$dialog" 'OK'
 j_wait_gone "$dialog"
-j_save "$file"
-j_expect_diff "$base" "$file" <<'DIFF'
+j_save "$J_FILE"
+j_expect_diff "$J_BASE" "$J_FILE" <<'DIFF'
 Layer 1, iButton reader: send key data "yes" -> "no"
 Layer 1, iButton reader: registered keys "0" -> "1"
 DIFF
-cp "$file" "$one_key"
+cp "$J_FILE" "$one_key"
 
 j_click '^Tastix' 'tool bar=Layout' 'iButton'
 j_wait_window "$dialog"
@@ -47,8 +44,8 @@ j_find '@active' 'Search key number in the list' >/dev/null
 j_shot list
 j_click "$dialog" 'OK'
 j_wait_gone "$dialog"
-j_save "$file"
-j_expect_diff "$one_key" "$file" <<'DIFF'
+j_save "$J_FILE"
+j_expect_diff "$one_key" "$J_FILE" <<'DIFF'
 Layer 1, iButton reader, registered key 1: number "01" -> "1A2B3C4D"
 Layer 1, iButton reader, registered key 1: action "Send code" -> "Switch to layer 3"
 Layer 1, iButton reader, registered key 1: sound "" -> "E2;20;5"

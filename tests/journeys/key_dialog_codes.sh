@@ -2,13 +2,9 @@
 # key_dialog_codes.sh TASTIX TASTIX_CLI: the key dialog (Enter on a key) with its scan-code
 # editor: keys pressed in the editor's list and a key chosen through "Select..." become the
 # key's press codes; the note typed in the dialog follows.
-TASTIX=$1 TASTIX_CLI=$2
 source "$(dirname "$0")/driver.sh"
 
-base=$J_T/base.xml file=$J_T/shop.xml
-j_check "a new layout" "$TASTIX_CLI" new "$base"
-cp "$base" "$file"
-j_start "$file"
+j_open new
 
 j_shortcut ctrl+Home Return
 dialog='^Key: Button \(1, 1\)$'
@@ -39,8 +35,8 @@ j_shot note
 j_key Escape
 j_wait_gone "$dialog"
 
-j_save "$file"
-j_expect_diff "$base" "$file" <<'DIFF'
+j_save "$J_FILE"
+j_expect_diff "$J_BASE" "$J_FILE" <<'DIFF'
 Layer 1, key R1C1: type "none" -> "Macro"
 Layer 1, key R1C1: press codes "" -> "+B +C"
 Layer 1, key R1C1: note "" -> "Total"

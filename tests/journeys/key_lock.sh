@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
 # key_lock.sh TASTIX TASTIX_CLI: the key lock dialog (Ctrl+Alt+K) stores the entries of every
 # position the user visited when OK confirms them.
-TASTIX=$1 TASTIX_CLI=$2
 source "$(dirname "$0")/driver.sh"
 
-base=$J_T/base.xml file=$J_T/shop.xml
-j_check "a new layout" "$TASTIX_CLI" new "$base"
-cp "$base" "$file"
-j_start "$file"
+j_open new
 
 dialog='^Keyboard keylock$'
 j_shortcut ctrl+alt+k
@@ -24,8 +20,8 @@ j_shot filled
 j_click "$dialog" 'OK'
 j_wait_gone "$dialog"
 
-j_save "$file"
-j_expect_diff "$base" "$file" <<'DIFF'
+j_save "$J_FILE"
+j_expect_diff "$J_BASE" "$J_FILE" <<'DIFF'
 Layer 1, key lock, position 1: codes "" -> "+B -B"
 Layer 1, key lock, position 1: keyboard lock "no" -> "yes"
 Layer 1, key lock, position 2: action "Macros" -> "Switch to layer 2"

@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
 # reader.sh TASTIX TASTIX_CLI: the reader dialog (Ctrl+Alt+R) stores what OK confirms - a
 # track's prefix and switch, the sound - and Cancel throws its entries away.
-TASTIX=$1 TASTIX_CLI=$2
 source "$(dirname "$0")/driver.sh"
 
-base=$J_T/base.xml file=$J_T/shop.xml
-j_check "a new layout" "$TASTIX_CLI" new "$base"
-cp "$base" "$file"
-j_start "$file"
+j_open new
 
 dialog='^Magnetic stripe reader$'
 j_shortcut ctrl+alt+r
@@ -35,8 +31,8 @@ suffix=$(j_text "$dialog" 'Track 3' 'Suffix:')
 j_key Escape
 j_wait_gone "$dialog"
 
-j_save "$file"
-j_expect_diff "$base" "$file" <<'DIFF'
+j_save "$J_FILE"
+j_expect_diff "$J_BASE" "$J_FILE" <<'DIFF'
 Layer 1, magnetic stripe reader: sound "" -> "C1;10;5"
 Layer 1, magnetic stripe reader, track 1: prefix "" -> "+A -A"
 Layer 1, magnetic stripe reader, track 2: enabled "yes" -> "no"

@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
 # scroll_wheel.sh TASTIX TASTIX_CLI: the scroll wheel dialog (Edit menu) stores the codes and
 # sounds of both pages when OK confirms them.
-TASTIX=$1 TASTIX_CLI=$2
 source "$(dirname "$0")/driver.sh"
 
-base=$J_T/base.xml file=$J_T/shop.xml
-j_check "a new layout" "$TASTIX_CLI" new "$base"
-cp "$base" "$file"
-j_start "$file"
+j_open new
 
 dialog='^Scroll wheel$'
 j_click '^Tastix' 'menu item=Edit'
@@ -22,8 +18,8 @@ j_shot filled
 j_click "$dialog" 'OK'
 j_wait_gone "$dialog"
 
-j_save "$file"
-j_expect_diff "$base" "$file" <<'DIFF'
+j_save "$J_FILE"
+j_expect_diff "$J_BASE" "$J_FILE" <<'DIFF'
 Layer 1, scroll wheel, scroll up: codes "" -> "+F -F"
 Layer 1, scroll wheel, double click: sound "" -> "G1;30;5"
 DIFF

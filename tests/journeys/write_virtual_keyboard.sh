@@ -2,13 +2,10 @@
 # write_virtual_keyboard.sh TASTIX TASTIX_CLI: F5 writes the layout into the virtual keyboard
 # (tastix --simulator), F4 reads it back into a new document, and that one, saved through the
 # save dialog, holds the same layout.
-TASTIX=$1 TASTIX_CLI=$2
 source "$(dirname "$0")/driver.sh"
 
-base=$J_T/base.xml file=$J_T/shop.xml read=$J_T/read.xml
-j_check "a test layout" "$TASTIX_CLI" test-layout "$base"
-cp "$base" "$file"
-j_start --simulator "$file"
+read_back=$J_T/read.xml
+j_open test-layout --simulator
 
 j_shortcut F5
 j_wait_log 'Layout written to .*Virtual keyboard'
@@ -18,7 +15,7 @@ j_shortcut ctrl+s
 j_find '*' 'File name:' >/dev/null
 j_click '*' 'File name:'
 j_key ctrl+a
-j_type "$read"
+j_type "$read_back"
 j_key Return
-j_poll 10 test -s "$read" || j_fail "the read layout was not saved to $read"
-j_expect_diff "$base" "$read" </dev/null
+j_poll 10 test -s "$read_back" || j_fail "the read layout was not saved to $read_back"
+j_expect_diff "$J_BASE" "$read_back" </dev/null
