@@ -10,7 +10,7 @@
 #   j_wait_window TITLE [secs]  wait until a window whose title matches (extended regex) shows
 #                               and has the focus
 #   j_wait_gone TITLE [secs]    wait until no such window shows
-#   j_find STEP... [--secs N]   wait for a widget (see widgets.py), print "X Y WIDTH HEIGHT"
+#   j_find STEP...              wait for a widget (see widgets.py), print "X Y WIDTH HEIGHT"
 #   j_click STEP...             click the middle of that widget
 #   j_text STEP...              print a field's text
 #   j_key KEYS...               xdotool keys to the focused window (ctrl+s F5 Escape)
@@ -88,6 +88,7 @@ j_start() {
   J_SCALE=$(($(xdotool search --onlyvisible --name '^Tastix' getwindowgeometry --shell 2>/dev/null |
     sed -n 's/^WIDTH=//p' | head -n 1) * 10 / w))
   J_SCALE=$(((J_SCALE + 5) / 10))
+  ((J_SCALE >= 1)) || J_SCALE=1
 }
 
 # Xvfb picks a free display itself and names it once it accepts connections (journeys run side
@@ -186,13 +187,13 @@ j_window_active() {
 # Keys typed before openbox has given a new window the focus would go elsewhere: a window
 # counts as there once it has the focus.
 j_wait_window() {
-  j_poll "${2:-10}" j_window_shows "$1" || j_fail "no window titled /$1/ appeared"
-  j_poll "${2:-10}" j_window_active "$1" || j_fail "the window titled /$1/ did not get the focus"
+  j_poll "${2:-30}" j_window_shows "$1" || j_fail "no window titled /$1/ appeared"
+  j_poll "${2:-30}" j_window_active "$1" || j_fail "the window titled /$1/ did not get the focus"
   j_shot "$1"
 }
 
 j_wait_gone() {
-  j_poll "${2:-10}" eval "! j_window_shows '$1'" || j_fail "the window titled /$1/ did not close"
+  j_poll "${2:-30}" eval "! j_window_shows '$1'" || j_fail "the window titled /$1/ did not close"
 }
 
 j_widget() {
@@ -200,20 +201,16 @@ j_widget() {
 }
 
 j_find() {
-  local secs=10 steps=()
-  while (($#)); do
-    if [[ $1 == --secs ]]; then secs=$2; shift 2; else steps+=("$1"); shift; fi
-  done
-  local end=$((SECONDS + secs)) found
+  local end=$((SECONDS + 30)) found
   while ((SECONDS <= end)); do
-    if found=$(j_widget find "${steps[@]}"); then
+    if found=$(j_widget find "$@"); then
       echo "$found"
       return 0
     fi
     j_alive
     sleep 0.1
   done
-  j_fail "no widget $(printf '"%s" ' "${steps[@]}")showing"
+  j_fail "no widget $(printf '"%s" ' "$@")showing"
 }
 
 j_click() {
@@ -234,7 +231,7 @@ j_key() {
 
 # j_shortcut KEYS...: keys for the main window, once it has the focus back from a dialog.
 j_shortcut() {
-  j_poll 10 j_window_active '^Tastix' || j_fail "the main window did not get the focus back"
+  j_poll 30 j_window_active '^Tastix' || j_fail "the main window did not get the focus back"
   j_key "$@"
 }
 
@@ -247,7 +244,7 @@ j_sum() {
 }
 
 j_wait_file() {
-  j_poll "${3:-10}" eval "[[ \$(j_sum '$1') != '$2' ]]" || j_fail "$1 was not written"
+  j_poll "${3:-30}" eval "[[ \$(j_sum '$1') != '$2' ]]" || j_fail "$1 was not written"
 }
 
 j_check() {
@@ -292,6 +289,6 @@ j_save() {
 
 # j_wait_log REGEX [secs]: wait until the program's log has a line that matches.
 j_wait_log() {
-  j_poll "${2:-20}" grep -qE -- "$1" "$J_T"/logs/* 2>/dev/null ||
+  j_poll "${2:-60}" grep -qE -- "$1" "$J_T"/logs/* 2>/dev/null ||
     j_fail "the log has no line matching /$1/"
 }

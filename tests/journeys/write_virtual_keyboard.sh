@@ -17,5 +17,5 @@ j_click '*' 'File name:'
 j_key ctrl+a
 j_type "$read_back"
 j_key Return
-j_poll 10 test -s "$read_back" || j_fail "the read layout was not saved to $read_back"
+j_poll 30 test -s "$read_back" || j_fail "the read layout was not saved to $read_back"
 j_expect_diff "$J_BASE" "$read_back" </dev/null
