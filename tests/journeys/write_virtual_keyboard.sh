@@ -13,6 +13,7 @@ j_shortcut F4
 j_wait_log 'Layout read from .*Virtual keyboard into Layout 2'
 j_shortcut ctrl+s
 j_find '*' 'File name:' >/dev/null
+j_shot save-dialog
 j_click '*' 'File name:'
 j_key ctrl+a
 j_type "$read_back"
