@@ -1,16 +1,19 @@
 // Lays arbitrary bytes into the recovery folder as a program that died would have left them
-// and lets a new program take them, through the store's public reading. The input is a flags
+// and lets new programs take them, through the store's public reading. The input is a flags
 // byte, then the description and, after the first zero byte, the copy's text. The flags
 // choose a second copy of the same, a description without its text, the text as a link to a
-// file outside the folder and the description as a folder. Whatever lies there, only copies
-// inside the folder are offered, never more than were described, and dropping them removes
-// the dead program's folder without touching anything outside it.
+// file outside the folder, the description as a folder, and a folder without its lock file.
+// Whatever lies there, a copy is offered exactly when its description is one and its text a
+// plain file; what is offered reads back as written; dropping it removes its files; nothing
+// outside the folder is touched; and a copy that was not offered is not offered again.
 #include "FuzzSupport.h"
 #include "support/RecoveryStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +30,10 @@ enum : uint8_t {
     NoText = 2,
     TextOutside = 4,
     DescriptionFolder = 8,
+    NoLock = 16,
 };
+
+constexpr qint64 MaxCopySize = 1 << 20;
 
 void Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -39,6 +45,13 @@ QByteArray Read(const QString& path) {
     QFile file(path);
     Check(file.open(QIODevice::ReadOnly));
     return file.readAll();
+}
+
+bool IsDescription(const QByteArray& bytes) {
+    const QJsonObject json = QJsonDocument::fromJson(bytes).object();
+    return json.value(QStringLiteral("name")).isString() &&
+           json.value(QStringLiteral("file")).isString() &&
+           json.value(QStringLiteral("format")).isDouble();
 }
 
 } // namespace
@@ -54,13 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray description = split < 0 ? rest : rest.left(split);
     const QByteArray text = split < 0 ? QByteArray() : rest.mid(split + 1);
 
+    // Every input meets a store of its own: what one left is no other's business.
     const QString store = scratch.filePath(QStringLiteral("Recovery"));
+    QDir(store).removeRecursively();
     const QString outside = scratch.filePath(QStringLiteral("outside.xml"));
     const QString session = QDir(store).filePath(QStringLiteral("4242-1700000000000"));
     Check(QDir().mkpath(session));
     Write(outside, text);
-    const int copies = flags & SecondCopy ? 2 : 1;
-    for (int key = 1; key <= copies; ++key) {
+    if (!(flags & NoLock))
+        Write(QDir(session).filePath(QStringLiteral("session.lock")), {});
+    const int described = flags & SecondCopy ? 2 : 1;
+    for (int key = 1; key <= described; ++key) {
         const QString stem = QDir(session).filePath(QString::number(key));
         if (flags & DescriptionFolder)
             Check(QDir().mkpath(stem + QStringLiteral(".json")));
@@ -73,23 +90,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         else
             Write(stem + QStringLiteral(".xml"), text);
     }
+    const bool usable = !(flags & (NoText | TextOutside | DescriptionFolder | NoLock)) &&
+                        IsDescription(description);
 
     {
-        TRecoveryStore taker(store, QuietLog());
+        TRecoveryStore taker(store, QuietLog(), MaxCopySize);
         const QList<TRecoveryCopy> offered = taker.TakeOrphans();
-        Check(offered.size() <= ((flags & (NoText | DescriptionFolder)) ? 0 : copies));
-        const QString inside = QFileInfo(session).canonicalFilePath() + QLatin1Char('/');
+        Check(offered.size() == (usable ? described : 0));
         for (const TRecoveryCopy& copy : offered) {
-            Check(QFileInfo(copy.TextPath)
-                      .absoluteFilePath()
-                      .startsWith(QFileInfo(session).absoluteFilePath() + QLatin1Char('/')));
-            // What is offered is what is read: a copy whose text lies elsewhere is no copy.
-            Check(QFileInfo(copy.TextPath).canonicalFilePath().startsWith(inside));
-            Check(Read(copy.TextPath) == text);
+            Check(QFileInfo(copy.TextPath).path() == session);
+            Check(taker.ReadText(copy) == text);
+            taker.Drop(copy);
+            Check(!QFileInfo::exists(copy.TextPath) && !QFileInfo::exists(copy.InfoPath));
         }
-        taker.DropOrphans();
     }
-    Check(!QFileInfo::exists(session));
+    if (usable)
+        Check(!QFileInfo::exists(session));
     Check(Read(outside) == text);
+    TRecoveryStore next(store, QuietLog(), MaxCopySize);
+    Check(next.TakeOrphans().isEmpty());
     return 0;
 }

@@ -123,11 +123,11 @@ public:
 
     // Called by a key being destroyed, so that the selection never refers to it.
     void ForgetKey(const TKey* key);
-
-private:
+    // Selects the keys inside the selection again, after keys were replaced.
     void UpdateSelectedKeys();
     bool CheckKeyLockCounts(int& errorCount) const;
 
+private:
     std::vector<TKBLayoutLink*> links_;
     TLayers* layers_;
     QString fileName_;

@@ -7,8 +7,7 @@
 // The listener runs on the writer's thread.
 class TLogMessage {
 public:
-    using TMessageEvent =
-        std::function<void(const QString& text, int layoutID, int elementID)>;
+    using TMessageEvent = std::function<void(const QString& text, int layoutID, int elementID)>;
 
     void SetOnMessage(TMessageEvent handler) { onMessage_ = std::move(handler); }
     void Write(const QString& text, int layoutID, int elementID) const;

@@ -20,9 +20,10 @@ namespace {
 TEditorServices Named(TEditorServices services, const QString& name) {
     if (services.RunStep) {
         services.Run = [step = services.RunStep, name](const std::function<void()>& command) {
-            return step(name, command);
+            return step(name, 0, command);
         };
     }
+    services.StepName = name;
     return services;
 }
 

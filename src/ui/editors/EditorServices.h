@@ -17,8 +17,11 @@ using TModalRunner = std::function<int(QDialog& dialog)>;
 using TNotesPlayer =
     std::function<void(const QString& notesText, const std::function<void()>& ended)>;
 
-// Runs a write of an editing dialog as the undo step `name`.
-using TStepRunner = std::function<bool(const QString& name, const std::function<void()>& command)>;
+// Runs a write of an editing dialog as the undo step `name`. Writes with the same name and the
+// same `typing` (not 0) continue one step while nothing else happens between them; 0 makes a
+// step of its own.
+using TStepRunner =
+    std::function<bool(const QString& name, int typing, const std::function<void()>& command)>;
 
 // What the editing dialogs need from the program: the prompt seam for questions and file
 // dialogs, the runner where errors are shown, how modal dialogs run and how melodies play.
@@ -31,4 +34,6 @@ struct TEditorServices {
     TNotesPlayer Play;
     // Where the dialogs open beside the documents name their undo steps; none: Run.
     TStepRunner RunStep = {};
+    // The name of the dialog's steps.
+    QString StepName = {};
 };

@@ -2,11 +2,13 @@
 
 #include "model/KBLayout.h"
 #include "ui/common/DialogOwner.h"
+#include "ui/common/FieldHistoryKeys.h"
 #include "ui/editors/CodesFieldMenu.h"
 #include "ui/editors/EditorCaption.h"
 #include "ui/editors/KeyRecorder.h"
 #include "ui/editors/KeyTypeList.h"
 #include "ui/editors/PlayButton.h"
+#include "ui/editors/TypingSteps.h"
 #include "ui/editors/fmuCodes.h"
 #include "ui/editors/fmuNotes.h"
 #include "ui_KeyDialog.h"
@@ -15,9 +17,11 @@
 
 TfmKeyDlg::TfmKeyDlg(TfmCodes& codes, TfmNotes& notes, TEditorServices services, QWidget* parent)
     : QDialog(parent), codes_(codes), notes_(notes), services_(std::move(services)),
-      ui_(std::make_unique<Ui::KeyDialog>()) {
+      steps_(new TTypingSteps(services_, this)), ui_(std::make_unique<Ui::KeyDialog>()) {
     ui_->setupUi(this);
     MakeToolWindow(*this);
+    for (QLineEdit* field : {ui_->textEdit, ui_->notesEdit, ui_->pressEdit, ui_->releaseEdit})
+        PassEmptyFieldHistoryKeys(*field);
     ui_->keyTypeList->addItems(KeyTypeCaptions());
 
     connect(ui_->keyTypeList, &QComboBox::activated, this, &TfmKeyDlg::KeyTypeChosen);
@@ -29,8 +33,9 @@ TfmKeyDlg::TfmKeyDlg(TfmCodes& codes, TfmNotes& notes, TEditorServices services,
             [this] { services_.Run([this] { EditReleaseCodes(rmRelease); }); });
     connect(ui_->repeatCheck, &QCheckBox::clicked, this,
             [this](bool checked) { Write([this, checked] { editor_.SetRepeatKey(checked); }); });
-    connect(ui_->textEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { Write([this, text] { editor_.SetText(text); }); });
+    connect(ui_->textEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        Write([this, text] { editor_.SetText(text); }, ui_->textEdit);
+    });
     connect(ui_->notesButton, &QToolButton::clicked, this,
             [this] { services_.Run([this] { EditNotes(); }); });
     connect(ui_->playButton, &QToolButton::clicked, this,
@@ -100,10 +105,10 @@ void TfmKeyDlg::SetMacroControlsEnabled(bool enabled) {
         control->setEnabled(enabled);
 }
 
-bool TfmKeyDlg::Write(const std::function<void()>& write) {
+bool TfmKeyDlg::Write(const std::function<void()>& write, QWidget* typedField) {
     const bool wasWriting = writing_;
     writing_ = true;
-    const bool done = services_.Run(write);
+    const bool done = typedField ? steps_->Typed(*typedField, write) : steps_->Other(write);
     writing_ = wasWriting;
     return done;
 }

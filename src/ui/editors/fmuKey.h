@@ -14,6 +14,7 @@ class KeyDialog;
 class QLineEdit;
 class TfmCodes;
 class TfmNotes;
+class TTypingSteps;
 
 // "Key": what the selected keys of the active layout send and sound. Not modal and kept on
 // top; it follows the active document and its selection while it is visible. Fields showing
@@ -59,8 +60,9 @@ private:
     void ClearFields();
     void SetMacroControlsEnabled(bool enabled);
     void KeyTypeChosen(int index);
-    // Runs a write of the editor; its change notification does not refresh the fields.
-    bool Write(const std::function<void()>& write);
+    // Runs a write of the editor, typed into `typedField` or made by another control; its
+    // change notification does not refresh the fields.
+    bool Write(const std::function<void()>& write, QWidget* typedField = nullptr);
     bool WriteCodesField(QLineEdit& field, void (TKeyEditor::*write)(const QString&),
                          QString (TKeyEditor::*read)() const);
     void EditCodes(QLineEdit& field, int mode, void (TKeyEditor::*write)(const QString&),
@@ -70,6 +72,7 @@ private:
     TfmCodes& codes_;
     TfmNotes& notes_;
     TEditorServices services_;
+    TTypingSteps* steps_;
     std::unique_ptr<Ui::KeyDialog> ui_;
     TKeyEditor editor_;
     TKBLayoutLink link_;

@@ -4,19 +4,23 @@
 #include "model/KeyPicture.h"
 #include "support/Error.h"
 #include "ui/common/DialogOwner.h"
+#include "ui/common/FieldHistoryKeys.h"
 #include "ui/common/Prompt.h"
 #include "ui/common/QtValues.h"
 #include "ui/editors/EditorCaption.h"
 #include "ui/editors/PictureFile.h"
 #include "ui/editors/PicturePreview.h"
+#include "ui/editors/TypingSteps.h"
 #include "ui_PictureDialog.h"
 
 #include <QFileInfo>
 
 TfmPicture::TfmPicture(TEditorServices services, QWidget* parent)
-    : QDialog(parent), services_(std::move(services)), ui_(std::make_unique<Ui::PictureDialog>()) {
+    : QDialog(parent), services_(std::move(services)), steps_(new TTypingSteps(services_, this)),
+      ui_(std::make_unique<Ui::PictureDialog>()) {
     ui_->setupUi(this);
     MakeToolWindow(*this);
+    PassEmptyFieldHistoryKeys(*ui_->textEdit);
     const auto run = [this](void (TfmPicture::*action)()) {
         return [this, action] {
             services_.Run([this, action] { (this->*action)(); });
@@ -29,7 +33,7 @@ TfmPicture::TfmPicture(TEditorServices services, QWidget* parent)
     connect(ui_->backgroundButton, &QPushButton::clicked, this, run(&TfmPicture::ChooseBackground));
     connect(ui_->textEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         Preview().SetText(text);
-        Write([this, text] { editor_.SetText(text); });
+        Write([this, text] { editor_.SetText(text); }, ui_->textEdit);
     });
     connect(ui_->horizontalButton, &QRadioButton::clicked, this, [this] {
         Preview().SetVertical(false);
@@ -91,10 +95,10 @@ void TfmPicture::ClearFields() {
     setWindowTitle(tr("Picture"));
 }
 
-bool TfmPicture::Write(const std::function<void()>& write) {
+bool TfmPicture::Write(const std::function<void()>& write, QWidget* typedField) {
     const bool wasWriting = writing_;
     writing_ = true;
-    const bool done = services_.Run(write);
+    const bool done = typedField ? steps_->Typed(*typedField, write) : steps_->Other(write);
     writing_ = wasWriting;
     return done;
 }

@@ -12,6 +12,7 @@ class PictureDialog;
 }
 
 class TPicturePreview;
+class TTypingSteps;
 
 // "Picture": the key cap of the selected keys (image, text, font, background, orientation).
 // Not modal and kept on top; it follows the active document and its selection while it is
@@ -48,9 +49,11 @@ protected:
 private:
     void ClearFields();
     void SavePictureAs(const TPicture& picture);
-    bool Write(const std::function<void()>& write);
+    // As the key dialog's writes.
+    bool Write(const std::function<void()>& write, QWidget* typedField = nullptr);
 
     TEditorServices services_;
+    TTypingSteps* steps_;
     std::unique_ptr<Ui::PictureDialog> ui_;
     TKeyPictureEditor editor_;
     TKBLayoutLink link_;

@@ -8,37 +8,38 @@
 // Both states of a step, the one before with the selection the action started on.
 class TLayoutHistory::TStep : public QUndoCommand {
 public:
-    TStep(TLayoutHistory& history, const QString& name, bool typing, const TCellRect& selection,
-          TLayoutSnapshot before, TLayoutSnapshot after)
+    TStep(TLayoutHistory& history, const QString& name, int typing, const TCellRect& selection,
+          TLayoutState before, TLayoutState after)
         : QUndoCommand(name), history_(history), typing_(typing), selection_(selection),
           before_(std::move(before)), after_(std::move(after)) {}
 
-    // A write of the same dialog to the same keys continues this step.
-    bool ContinuedBy(const QString& name, bool typing, const TCellRect& selection) const {
-        return typing_ && typing && name == text() && selection == selection_;
+    // More of the same typing into the same keys continues this step.
+    bool ContinuedBy(const QString& name, int typing, const TCellRect& selection) const {
+        return typing_ != 0 && typing == typing_ && name == text() && selection == selection_;
     }
-    void SetAfter(const TLayoutSnapshot& after) { after_ = after; }
+    const TLayoutState& Before() const { return before_; }
+    void SetAfter(const TLayoutState& after) { after_ = after; }
 
-    void undo() override { history_.Apply(before_, selection_); }
+    void undo() override { history_.Apply(before_, selection_, after_.MovedPlaces(before_)); }
 
     void redo() override {
         // Pushing a step redoes it: the action has done that already.
         if (std::exchange(pushed_, false))
             return;
-        history_.Apply(after_, std::nullopt);
+        history_.Apply(after_, std::nullopt, after_.MovedPlaces(before_));
     }
 
 private:
     TLayoutHistory& history_;
-    bool typing_;
+    int typing_;
     bool pushed_ = true;
     TCellRect selection_;
-    TLayoutSnapshot before_;
-    TLayoutSnapshot after_;
+    TLayoutState before_;
+    TLayoutState after_;
 };
 
-TLayoutHistory::TLayoutHistory(TKeyboardManager& manager, TKBLayout& layout, QObject* parent)
-    : QObject(parent), manager_(manager), layout_(layout), stack_(new QUndoStack(this)) {
+TLayoutHistory::TLayoutHistory(TKBLayout& layout, QObject* parent)
+    : QObject(parent), layout_(layout), stack_(new QUndoStack(this)) {
     stack_->setUndoLimit(StepLimit);
 }
 
@@ -48,7 +49,7 @@ void TLayoutHistory::Start() {
     continuing_ = false;
     last_ = nullptr;
     stack_->clear();
-    current_ = TLayoutSnapshot::Take(manager_, layout_);
+    current_ = TLayoutState::Take(layout_);
     if (layout_.Modified())
         stack_->resetClean();
     started_ = true;
@@ -60,16 +61,19 @@ void TLayoutHistory::NoteChange() {
         touched_ = true;
 }
 
-void TLayoutHistory::BeginStep(const QString& name, bool typing) {
+void TLayoutHistory::BeginStep(const QString& name, int typing) {
     selectionBefore_ = layout_.Selection();
     touched_ = false;
     // Anything but more typing ends the typing: its state is taken before the action changes
     // the layout.
     if (continuing_ && !last_->ContinuedBy(name, typing, selectionBefore_))
         Settle();
+    // The model's keys are shared by its layouts: where another layout's test layout put them
+    // is where this one's steps start from, so that undo here never moves them back.
+    current_.RenewPlaces();
 }
 
-void TLayoutHistory::EndStep(const QString& name, bool typing) {
+void TLayoutHistory::EndStep(const QString& name, int typing) {
     if (!started_ || !std::exchange(touched_, false))
         return;
     // Typing goes on in the last step: its state is taken once the typing ends, not per key.
@@ -83,14 +87,15 @@ void TLayoutHistory::EndStep(const QString& name, bool typing) {
         return;
     }
     Settle();
-    TLayoutSnapshot after = TLayoutSnapshot::Take(manager_, layout_, &current_);
+    TLayoutState after = TLayoutState::Take(layout_, &current_);
     if (after.SameContent(current_)) {
+        current_ = std::move(after);
         // A change that changed nothing leaves a saved layout saved.
         if (stack_->isClean())
             layout_.ClearModified();
         return;
     }
-    TLayoutSnapshot before = std::exchange(current_, after);
+    TLayoutState before = std::exchange(current_, after);
     last_ = new TStep(*this, name, typing, selectionBefore_, std::move(before), std::move(after));
     stack_->push(last_);
     emit Changed();
@@ -99,7 +104,15 @@ void TLayoutHistory::EndStep(const QString& name, bool typing) {
 void TLayoutHistory::Settle() {
     if (!std::exchange(continuing_, false))
         return;
-    current_ = TLayoutSnapshot::Take(manager_, layout_, &current_);
+    current_ = TLayoutState::Take(layout_, &current_);
+    if (current_.SameContent(last_->Before())) {
+        // Typing that ended where it began (the field's own undo took it back) is no step:
+        // an obsolete command leaves the stack unapplied.
+        last_->setObsolete(true);
+        stack_->undo();
+        last_ = nullptr;
+        return;
+    }
     last_->SetAfter(current_);
 }
 
@@ -120,12 +133,12 @@ void TLayoutHistory::Redo() {
     Moved();
 }
 
-void TLayoutHistory::Apply(const TLayoutSnapshot& state,
-                           const std::optional<TCellRect>& selection) {
+void TLayoutHistory::Apply(const TLayoutState& state, const std::optional<TCellRect>& selection,
+                           bool withPlaces) {
     restoring_ = true;
     try {
         TUpdateLock lock(layout_);
-        state.Restore(manager_, layout_);
+        state.Restore(layout_, withPlaces);
         if (selection)
             layout_.SetSelection(*selection);
     } catch (...) {

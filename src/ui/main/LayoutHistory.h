@@ -1,7 +1,7 @@
 #pragma once
 
-#include "manager/LayoutSnapshot.h"
 #include "model/CellRect.h"
+#include "model/LayoutState.h"
 
 #include <QObject>
 #include <QString>
@@ -9,7 +9,6 @@
 
 class QUndoStack;
 class TKBLayout;
-class TKeyboardManager;
 
 // The undo history of one document. A user action (a command, or a write of an editing
 // dialog) is one step however many changes it made: the layout is compared after the action
@@ -23,7 +22,7 @@ public:
     // The steps kept; the oldest goes when one more is made.
     static constexpr int StepLimit = 100;
 
-    TLayoutHistory(TKeyboardManager& manager, TKBLayout& layout, QObject* parent = nullptr);
+    explicit TLayoutHistory(TKBLayout& layout, QObject* parent = nullptr);
     ~TLayoutHistory() override;
 
     QUndoStack& Stack() const { return *stack_; }
@@ -33,13 +32,14 @@ public:
     void Start();
     // To be called on every change notification of the layout.
     void NoteChange();
-    // An action called `name` begins.
-    void BeginStep(const QString& name, bool typing);
-    // The action has ended: what it changed becomes a step called `name`. A write of an
-    // editing dialog (`typing`) continues the last step when that one has the same name and
-    // began on the same selection, so that typing a caption is one step; the state after it
-    // is taken when something else happens.
-    void EndStep(const QString& name, bool typing);
+    // An action called `name` begins; `typing` is not 0 for what was typed into a field of an
+    // editing dialog, the same number while the typing goes on.
+    void BeginStep(const QString& name, int typing);
+    // The action has ended: what it changed becomes a step called `name`. Typing continues
+    // the last step when that one has the same name and typing and began on the same
+    // selection, so that typing a caption is one step; the state after it is taken when
+    // something else happens.
+    void EndStep(const QString& name, int typing);
     // The layout was written to its file: this is the saved state now.
     void MarkSaved();
 
@@ -53,15 +53,16 @@ signals:
 private:
     class TStep;
 
-    void Apply(const TLayoutSnapshot& state, const std::optional<TCellRect>& selection);
+    // `withPlaces`: the step moved the model's keys, so going back moves them back.
+    void Apply(const TLayoutState& state, const std::optional<TCellRect>& selection,
+               bool withPlaces);
     // Takes the state after a step that typing continued.
     void Settle();
     void Moved();
 
-    TKeyboardManager& manager_;
     TKBLayout& layout_;
     QUndoStack* stack_;
-    TLayoutSnapshot current_;
+    TLayoutState current_;
     TCellRect selectionBefore_;
     bool started_ = false;
     bool touched_ = false;

@@ -41,9 +41,8 @@ TfmDoc::TfmDoc(TKeyboardManager& manager, TAppSettings& settings, IPrompt& promp
                TCommandRunner runner, int number, QWidget* parent)
     : QWidget(parent), manager_(manager), settings_(settings), prompt_(prompt),
       runner_(std::move(runner)), layout_(manager.CreateLayout()),
-      history_(new TLayoutHistory(manager, *layout_, this)),
-      grid_(new TKeyGrid(*layout_, settings, this)), deleteAction_(new QAction(tr("Delete"), this)),
-      statusBar_(new QStatusBar(this)) {
+      history_(new TLayoutHistory(*layout_, this)), grid_(new TKeyGrid(*layout_, settings, this)),
+      deleteAction_(new QAction(tr("Delete"), this)), statusBar_(new QStatusBar(this)) {
     setWindowTitle(tr("Layout %1").arg(number));
     statusBar_->setSizeGripEnabled(false);
     modelPanel_ = AddPanel(statusBar_, 200, 1);

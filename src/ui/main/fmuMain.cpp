@@ -175,7 +175,7 @@ bool TfmMain::Run(const std::function<void()>& command) {
             }
         });
         stepName_.clear();
-        stepTyping_ = false;
+        stepTyping_ = 0;
     }
     RefreshCommands();
     return done;

@@ -121,8 +121,8 @@ public:
     // changes in the documents is one undo step, named by the menu command being run.
     bool Run(const std::function<void()>& command);
     // The same for a write of an editing dialog: the step is `name`, and consecutive writes
-    // of the dialog to the same keys are one step.
-    bool RunStep(const QString& name, const std::function<void()>& command);
+    // of the same `typing` (not 0) to the same keys are one step.
+    bool RunStep(const QString& name, int typing, const std::function<void()>& command);
     // Offers the copies of programs that did not end normally; the number of documents
     // recovered.
     int RecoverDocuments();
@@ -298,5 +298,5 @@ private:
     // The action being run: its depth, and its step's name.
     int stepDepth_ = 0;
     QString stepName_;
-    bool stepTyping_ = false;
+    int stepTyping_ = 0;
 };

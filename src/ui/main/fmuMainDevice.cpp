@@ -224,9 +224,9 @@ void TfmMain::ReadLayout() {
             // A new document, and reading the layout into it its first undo step.
             TfmDoc* added = AddDocument(CreateDocument());
             const QString step = tr("Read layout");
-            added->History().BeginStep(step, false);
+            added->History().BeginStep(step, 0);
             added->Layout().Assign(*read);
-            added->History().EndStep(step, false);
+            added->History().EndStep(step, 0);
             ReportResult(QT_TR_NOOP("Layout read from %1 into %2"), {device, added->windowTitle()});
         },
         [read] { delete read; });

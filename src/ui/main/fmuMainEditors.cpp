@@ -28,8 +28,8 @@ void TfmMain::CreateEditors(const TMainServices& mainServices) {
             // On the operation thread like every device call; the button comes back either way.
             RunOperation(std::make_shared<TPlayNotesOperation>(manager_, notes), {}, ended);
         },
-        [this](const QString& name, const auto& command) {
-            return RunStep(name, command);
+        [this](const QString& name, int typing, const auto& command) {
+            return RunStep(name, typing, command);
         }};
     editors_ = std::make_unique<TEditorDialogs>(manager_, services, this);
     sections_ = std::make_unique<TSectionDialogs>(*editors_, services, this);

@@ -15,10 +15,10 @@
 #include <QDir>
 #include <QMessageBox>
 
-bool TfmMain::RunStep(const QString& name, const std::function<void()>& command) {
+bool TfmMain::RunStep(const QString& name, int typing, const std::function<void()>& command) {
     if (stepDepth_ == 0) {
         stepName_ = name;
-        stepTyping_ = true;
+        stepTyping_ = typing;
     }
     return Run(command);
 }

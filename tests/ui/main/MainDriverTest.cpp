@@ -1,4 +1,5 @@
 #include "MainFixture.h"
+#include "Screenshots.h"
 #include "ui/device/ProgressWindow.h"
 
 #include <QDialogButtonBox>
@@ -68,6 +69,7 @@ TEST_F(MainDriverTest, TheWindowLivesWhileThePasswordIsAskedAndShowsTheResultAtT
     ASSERT_TRUE(QTest::qWaitFor([this] { return PkexecPid() != 0; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&timerRan] { return timerRan; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([this] { return main->ProgressWindow().isVisible(); }, 5000));
+    SaveScreenshot(main->ProgressWindow(), QStringLiteral("driver-progress"));
     EXPECT_TRUE(main->JobRunning());
     EXPECT_TRUE(prompt.Questions().isEmpty());
 

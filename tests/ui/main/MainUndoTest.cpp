@@ -1,9 +1,12 @@
 #include "QtPrinters.h"
 #include "main/MainFixture.h"
 #include "model/KeyGroups.h"
+#include "model/Keyboard.h"
 #include "model/Keyboards.h"
+#include "model/Layers.h"
 #include "model/MSR.h"
 #include "ui/editors/EditorDialogs.h"
+#include "ui/editors/KeyTypeList.h"
 #include "ui/editors/fmuKey.h"
 #include "ui/editors/fmuKeyboard.h"
 #include "ui/editors/fmuPicture.h"
@@ -74,6 +77,13 @@ public:
     QByteArray Xml() const { return manager->LayoutToText(Layout()); }
     QUndoStack& Stack() const { return Doc()->History().Stack(); }
     TfmKeyDlg& KeyDialog() const { return main->Editors().KeyDialog(); }
+    // The key dialog as a user has it: open, and the active window.
+    Ui::KeyDialog& OpenKeyDialog() {
+        Trigger(TCommand::EditKey);
+        KeyDialog().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&KeyDialog()));
+        return KeyDialog().Form();
+    }
     TfmPicture& PictureDialog() const { return main->Editors().Picture(); }
 
     // The modal dialog the next command opens gets `answer`, then is accepted.
@@ -335,4 +345,128 @@ TEST_F(MainUndoTest, TheOldestStepsGoBeyondTheLimit) {
             Key(Layout(), 0, 2, 3)->Modify();
         });
     EXPECT_EQ(Stack().count(), TLayoutHistory::StepLimit);
+}
+
+// What only the model holds comes back too: a binary image keeps the iButton reader's search
+// mode and its default key, which no XML text of an earlier version held.
+TEST_F(MainUndoTest, UndoGivesBackWhatABinaryLayoutHolds) {
+    Start();
+    TKBLayout& source = *manager->CreateLayout();
+    source.SetKeyboard(&Layout().Keyboard());
+    TIButton& reader = *source.Layers()->Items(1)->IButton();
+    reader.SetSendCode(false);
+    reader.DefKey()->SetCodeType(ctGo2);
+    reader.DefKey()->Notes()->SetText(QStringLiteral("C1;10;5;E1;10;5"));
+    const QString image = FilePath(QStringLiteral("search.bin"));
+    manager->SaveLayout(source, 2, image);
+    prompt.AnswerOpenFile(TFileChoice{image, 3});
+    Trigger(TCommand::Open);
+    const auto readerOf = [this]() -> TIButton& {
+        return *Layout().Layers()->Items(1)->IButton();
+    };
+    ASSERT_FALSE(readerOf().SendCode());
+    ASSERT_EQ(readerOf().DefKey()->CodeType(), ctGo2);
+
+    Answer<TfmScrollWheel>(
+        [](TfmScrollWheel& d) { d.Form().scrollUpCodesEdit->setText(QStringLiteral("+Up -Up")); });
+    Trigger(TCommand::EditScrollWheel);
+    ASSERT_EQ(Stack().count(), 1);
+    Trigger(TCommand::Undo);
+    EXPECT_FALSE(readerOf().SendCode());
+    EXPECT_EQ(readerOf().DefKey()->CodeType(), ctGo2);
+    EXPECT_EQ(readerOf().DefKey()->Notes()->GetText(), QStringLiteral("C1;10;5;E1;10;5"));
+    EXPECT_FALSE(Layout().Modified());
+
+    // A change no file format of the past held is a step of its own.
+    main->Run([&] {
+        readerOf().SetSendCode(true);
+        readerOf().Modify();
+    });
+    EXPECT_EQ(Stack().index(), 1);
+    Trigger(TCommand::Undo);
+    EXPECT_FALSE(readerOf().SendCode());
+}
+
+TEST_F(MainUndoTest, EachControlOfTheKeyDialogIsAStepAndTypingInOneFieldIsOne) {
+    Start();
+    Ui::KeyDialog& form = OpenKeyDialog();
+    form.keyTypeList->setCurrentIndex(ktMacros - 1);
+    emit form.keyTypeList->activated(ktMacros - 1);
+    form.pressEdit->setFocus();
+    form.pressEdit->selectAll();
+    QTest::keyClicks(form.pressEdit, QStringLiteral("+A -A"));
+    QTest::keyClick(form.pressEdit, Qt::Key_Tab);
+    form.textEdit->setFocus();
+    QTest::keyClicks(form.textEdit, QStringLiteral("ab"));
+    QTest::keyClicks(form.textEdit, QStringLiteral("cd"));
+    EXPECT_EQ(Stack().count(), 3);
+    // Back in the field after another: typing there again is the next step.
+    form.releaseEdit->setFocus();
+    form.textEdit->setFocus();
+    QTest::keyClicks(form.textEdit, QStringLiteral("ef"));
+    ASSERT_EQ(Stack().count(), 4);
+
+    TKey& key = *Key(Layout(), 0, 2, 3);
+    Trigger(TCommand::Undo);
+    EXPECT_EQ(key.Text(), QStringLiteral("ENTER 0abcd"));
+    Trigger(TCommand::Undo);
+    EXPECT_EQ(key.Text(), QStringLiteral("ENTER 0"));
+    EXPECT_EQ(key.PressCodes()->GetText(), QStringLiteral("+A -A"));
+    Trigger(TCommand::Undo);
+    EXPECT_EQ(key.PressCodes()->GetText(), QStringLiteral("+ENTER -ENTER"));
+    EXPECT_EQ(key.KeyType(), ktMacros);
+    Trigger(TCommand::Undo);
+    EXPECT_EQ(key.KeyType(), ktNone);
+}
+
+TEST_F(MainUndoTest, CtrlZInAKeyDialogFieldUndoesItsTypingThenTheLayoutsStep) {
+    Start();
+    Ui::KeyDialog& form = OpenKeyDialog();
+    form.keyTypeList->setCurrentIndex(ktGo3 - 1);
+    emit form.keyTypeList->activated(ktGo3 - 1);
+    TKey& key = *Key(Layout(), 0, 2, 3);
+    ASSERT_EQ(key.KeyType(), ktGo3);
+
+    form.textEdit->setFocus();
+    QTest::keyClicks(form.textEdit, QStringLiteral("xy"));
+    ASSERT_EQ(key.Text(), QStringLiteral("ENTER 0xy"));
+    QTest::keyClick(form.textEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form.textEdit->text(), QStringLiteral("ENTER 0"));
+    EXPECT_EQ(key.Text(), QStringLiteral("ENTER 0"));
+    EXPECT_EQ(key.KeyType(), ktGo3);
+
+    // The field has nothing left to undo: the key type goes back, in one press.
+    QTest::keyClick(form.textEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(key.KeyType(), ktNone);
+    EXPECT_EQ(Stack().index(), 0);
+    EXPECT_EQ(form.keyTypeList->currentIndex(), KeyTypeIndex(ktNone));
+}
+
+// The test layout moves the keys of the model every document of it shares: the other
+// document makes no step of it and never moves them back.
+TEST_F(MainUndoTest, TheTestLayoutOfOneDocumentIsNoStepOfAnother) {
+    Start(4); // a model whose test layout numbers its keys anew
+    TfmDoc* other = Doc();
+    Trigger(TCommand::New);
+    TfmDoc* tested = Doc();
+    ASSERT_NE(tested, other);
+    ASSERT_EQ(&tested->Layout().Keyboard(), &other->Layout().Keyboard());
+    Trigger(TCommand::CreateTestLayout);
+    EXPECT_EQ(tested->History().Stack().count(), 1);
+    const auto places = [this] {
+        QList<int> numbers;
+        for (const auto& def : Layout().Keyboard().KeyDefs())
+            numbers << def->Left() << def->Top() << def->LogicalNumber();
+        return numbers;
+    };
+    const QList<int> tests = places();
+
+    main->ActivateDocument(other);
+    Trigger(TCommand::SelectAll);
+    EXPECT_EQ(other->History().Stack().count(), 0);
+    Trigger(TCommand::Clear);
+    EXPECT_EQ(other->History().Stack().count(), 1);
+    Trigger(TCommand::Undo);
+    EXPECT_EQ(places(), tests);
+    EXPECT_EQ(Key(other->Layout(), 0, 2, 3)->Text(), QStringLiteral("ENTER 0"));
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "LargeLayout.h"
-#include "manager/KeyboardManager.h"
-#include "manager/LayoutSnapshot.h"
 #include "model/KBLayout.h"
 #include "model/KeyPicture.h"
 #include "model/Layers.h"
+#include "model/LayoutState.h"
 
 #include <QtEndian>
 #include <functional>
@@ -44,19 +43,19 @@ inline void RewriteOneCaption(TKBLayout& layout, int step) {
 
 // The states an undo history of `steps` steps keeps (each step's state after it; the state
 // before a step is the one after the step before), each made after `change`.
-inline std::vector<TLayoutSnapshot> History(TKeyboardManager& manager, TKBLayout& layout, int steps,
-                                            const std::function<void(TKBLayout&, int)>& change) {
-    std::vector<TLayoutSnapshot> states{TLayoutSnapshot::Take(manager, layout)};
+inline std::vector<TLayoutState> History(TKBLayout& layout, int steps,
+                                         const std::function<void(TKBLayout&, int)>& change) {
+    std::vector<TLayoutState> states{TLayoutState::Take(layout)};
     for (int step = 1; step <= steps; ++step) {
         change(layout, step);
-        states.push_back(TLayoutSnapshot::Take(manager, layout, &states.back()));
+        states.push_back(TLayoutState::Take(layout, &states.back()));
     }
     return states;
 }
 
-inline qint64 Footprint(const std::vector<TLayoutSnapshot>& states) {
-    TLayoutSnapshot::TFootprint footprint;
-    for (const TLayoutSnapshot& state : states)
+inline qint64 Footprint(const std::vector<TLayoutState>& states) {
+    TLayoutState::TFootprint footprint;
+    for (const TLayoutState& state : states)
         footprint.Add(state);
     return footprint.Bytes();
 }
