@@ -29,6 +29,9 @@ struct TDeviceInfo {
     bool Track1 = false;
     bool Track2 = false;
     bool Track3 = false;
+
+    // The memory in bytes: a 64 KiB keyboard reports 65535, the largest 16-bit value.
+    int MemoryBytes() const { return MemSize == 0xFFFF ? 0x10000 : MemSize; }
 };
 
 // The mode byte of the keyboard and the flags taken from it.

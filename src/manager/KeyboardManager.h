@@ -4,6 +4,7 @@
 #include "device/KeyboardTypes.h"
 #include "formats/LayoutFormat.h"
 #include "manager/DeviceSource.h"
+#include "manager/WriteRefusal.h"
 #include "model/CodeTable.h"
 #include "model/KBLayouts.h"
 #include "model/Keyboards.h"
@@ -135,8 +136,9 @@ public:
     void ReadLayout(TKBLayout& layout);
     // Backs up the layout the keyboard holds and verifies what was written, as the settings
     // say; the keyboard goes back to its program also when the write fails. Returns the size
-    // of the image written.
-    int WriteLayout(TKBLayout& layout);
+    // of the image written. With refuse, a write that WriteRefusals finds fault with fails
+    // with EWriteRefused before anything is written.
+    int WriteLayout(TKBLayout& layout, bool refuse = false);
     void ReadMemoryFile(const QString& fileName);
     void ReadFirmwareFile(const QString& fileName);
     void WriteMemoryFile(const QString& fileName);
@@ -167,12 +169,18 @@ public:
 
     // The firmware rule checked before a layout is written: true when the keyboard runs a
     // valid program older than 2.8, which should be updated first.
-    bool NeedsFirmwareUpdate();
     static bool IsFirmwareOutdated(const TDeviceInfo& programInfo);
     static QString FirmwareUpdateQuestion();
-    // Empty when a keyboard that reports info takes a layout of the model whole; else what
-    // differs: another known device type, or fewer keys (the rest would not be written).
-    QString ModelMismatch(const TKeyboard& model, const TDeviceInfo& info) const;
+    // What the keyboard tells about itself before a write; leaves it in its program when it
+    // has a valid one.
+    TWriteTarget ReadWriteTarget();
+    // Every reason not to write the layout into that keyboard, in the order they matter: the
+    // layout check's errors (its messages go to the message sink, on the caller's thread), a
+    // program older than 2.8, another known model or fewer keys (the rest would not be
+    // written), key lock positions the keyboard does not have. Empty when none.
+    QList<TWriteRefusal> WriteRefusals(TKBLayout& layout, const TWriteTarget& target) const;
+    // The key lock positions a layout uses: up to the last one holding anything, on any layer.
+    static int UsedKeyLockPositions(const TKBLayout& layout);
 
     // Where layouts are kept before they are overwritten; the user's state folder unless set.
     QString BackupDir() const;
@@ -218,8 +226,8 @@ private:
     QByteArray ReadBlocks(int length, const QString& caption, const QByteArray& known = {});
     // Page index of the image at its page address, cut at the end of the memory.
     void WritePageAt(int index, const QByteArray& page, int memSize);
-    // One write of up to a block at a block's address (or the block's address + 1 of a page
-    // write), filled up to the block's end like erased memory, never past memSize.
+    // One whole block at a block's address (or the block's address + 1 of a page write),
+    // filled up like erased memory; a block that starts at or past memSize is not written.
     void WriteBlock(int address, QByteArray data, int memSize);
     // Reads those blocks of the image back and fails at the first byte that differs.
     void VerifyMemory(const QByteArray& image, const QList<int>& blocks);

@@ -90,7 +90,7 @@ void TKeyboardManager::ReadLayout(TKBLayout& layout) {
     }
 }
 
-int TKeyboardManager::WriteLayout(TKBLayout& layout) {
+int TKeyboardManager::WriteLayout(TKBLayout& layout, bool refuse) {
     log_.Debug(QStringLiteral("TKeyboardManager.WriteLayout"));
     {
         std::lock_guard lock(stateMutex_);
@@ -103,14 +103,21 @@ int TKeyboardManager::WriteLayout(TKBLayout& layout) {
         // Inside: a job stopped while the keyboard switches has sent the mode command.
         driver_->SetMode(amLoader, dmData);
         log_.Debug(QStringLiteral("TKeyboardManager.UpdateLayout.0"));
-        SetDeviceInfo(layout, info, driver_->GetLoaderInfo());
+        const TDeviceInfo loader = driver_->GetLoaderInfo();
+        if (refuse) {
+            // Judged on the layout as given: SetDeviceInfo below fits it to this keyboard.
+            const TWriteTarget target{true, info, info.KeyCount ? info.KeyCount : loader.KeyCount};
+            if (QList<TWriteRefusal> refusals = WriteRefusals(layout, target); !refusals.isEmpty())
+                throw EWriteRefused(std::move(refusals));
+        }
+        SetDeviceInfo(layout, info, loader);
         log_.Debug(QStringLiteral("TKeyboardManager.UpdateLayout.1"));
         const QByteArray image = GetBinFormat(layout.ProgramVersion()).SaveToText(layout);
-        if (info.MemSize < image.size())
-            ImageTooLarge(image.size(), info.MemSize);
+        if (info.MemoryBytes() < image.size())
+            ImageTooLarge(image.size(), info.MemoryBytes());
         const QByteArray held =
-            settings_.BackupBeforeWrite() ? BackupLayout(info.MemSize) : QByteArray();
-        WriteMemory(image, QStringLiteral("Writing layout"), info.MemSize, Unchanged(held));
+            settings_.BackupBeforeWrite() ? BackupLayout(info.MemoryBytes()) : QByteArray();
+        WriteMemory(image, QStringLiteral("Writing layout"), info.MemoryBytes(), Unchanged(held));
         driver_->SetMode(amProgram, dmData);
         return static_cast<int>(image.size());
     } catch (const std::exception&) {
@@ -216,12 +223,12 @@ void TKeyboardManager::WriteFirmwareFile(const QString& fileName) {
     driver_->SetMode(amLoader, dmProgram);
     // A program the keyboard cannot hold is refused before its first page is blanked.
     const TDeviceInfo info = driver_->GetDeviceInfo();
-    if (size > info.MemSize)
+    if (size > info.MemoryBytes())
         throw EError(QStringLiteral("Firmware size is more than keyboard program memory.\r\n"
                                     "Firmware size, bytes: %1.\r\n"
                                     "Program memory size, bytes: %2")
                          .arg(size)
-                         .arg(info.MemSize));
+                         .arg(info.MemoryBytes()));
     WriteFileToMemory(fileName, QStringLiteral("Write program file"));
 }
 
@@ -239,10 +246,11 @@ void TKeyboardManager::WriteMemoryFile(const QString& fileName) {
     const TDeviceInfo info = driver_->GetDeviceInfo();
     if (size > MaxImageSize)
         throw EError(QStringLiteral("Layout size cannot exceed 65 kB!"));
-    if (size > info.MemSize)
-        ImageTooLarge(size, info.MemSize);
+    if (size > info.MemoryBytes())
+        ImageTooLarge(size, info.MemoryBytes());
     const QByteArray held =
-        size > 0 && settings_.BackupBeforeWrite() ? BackupLayout(info.MemSize) : QByteArray();
-    WriteFileToMemory(fileName, QStringLiteral("Writing layout"), info.MemSize, Unchanged(held));
+        size > 0 && settings_.BackupBeforeWrite() ? BackupLayout(info.MemoryBytes()) : QByteArray();
+    WriteFileToMemory(fileName, QStringLiteral("Writing layout"), info.MemoryBytes(),
+                      Unchanged(held));
     driver_->SetMode(amProgram, dmData);
 }

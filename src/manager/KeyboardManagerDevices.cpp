@@ -1,7 +1,10 @@
 // The device list, the current device, the busy mark and the short direct commands.
 #include "device/KeyboardDriver.h"
 #include "manager/KeyboardManager.h"
+#include "model/KBLayout.h"
+#include "model/KeyLock.h"
 #include "model/Keyboard.h"
+#include "model/Layers.h"
 #include "model/Notes.h"
 #include "support/AppSettings.h"
 #include "support/Error.h"
@@ -140,32 +143,78 @@ QString TKeyboardManager::FirmwareUpdateQuestion() {
     return QStringLiteral("Keyboard firmware need to be updated.\r\nUpdate it now?\r\n\r\n");
 }
 
-QString TKeyboardManager::ModelMismatch(const TKeyboard& model, const TDeviceInfo& info) const {
-    const int keys = model.KeyDefs().Count();
-    // A type no definition describes says nothing about the layout it takes.
-    const bool otherType = info.Model != model.ID() && keyboards_->FindByID(info.Model);
-    const bool fewerKeys = info.KeyCount > 0 && info.KeyCount < keys;
-    if (!otherType && !fewerKeys)
-        return {};
-    // The model's short name: "KB-128" of "KB-128 with reader, 128 keys".
-    QString text = QStringLiteral("The layout is for %1 (type %2, %3 keys); the keyboard reports "
-                                  "type %4")
-                       .arg(model.Name().section(QLatin1Char(' '), 0, 0))
-                       .arg(model.ID())
-                       .arg(keys)
-                       .arg(info.Model);
-    if (info.KeyCount > 0)
-        text += QStringLiteral(" with %1 keys").arg(info.KeyCount);
-    if (fewerKeys)
-        text += QStringLiteral(": keys beyond %1 are not written").arg(info.KeyCount);
-    return text + QLatin1Char('.');
-}
-
-bool TKeyboardManager::NeedsFirmwareUpdate() {
-    // A keyboard without a valid program has nothing to update: writing a layout is allowed.
+TWriteTarget TKeyboardManager::ReadWriteTarget() {
     TKeyboardMode mode;
     driver_->TrySetProgramMode(mode);
-    if (!mode.ProgramValid)
-        return false;
-    return IsFirmwareOutdated(driver_->GetProgramInfo());
+    TWriteTarget target;
+    target.ProgramValid = mode.ProgramValid;
+    target.Info = mode.ProgramValid ? driver_->GetProgramInfo() : driver_->GetDeviceInfo();
+    target.KeyCount = target.Info.KeyCount;
+    return target;
+}
+
+QList<TWriteRefusal> TKeyboardManager::WriteRefusals(TKBLayout& layout,
+                                                     const TWriteTarget& target) const {
+    QList<TWriteRefusal> refusals;
+    if (!layout.IsValid())
+        refusals.append({TWriteRefusal::rkLayoutErrors,
+                         QStringLiteral("Layout has invalid scancode sequence.")});
+    // A keyboard without a valid program has nothing to update: the layout comes first.
+    if (target.ProgramValid && IsFirmwareOutdated(target.Info))
+        refusals.append({TWriteRefusal::rkOldProgram,
+                         QStringLiteral("Keyboard firmware need to be updated. The keyboard "
+                                        "runs program %1; layouts need 2.8 or newer.")
+                             .arg(target.Info.VersionText)});
+    const TKeyboard& model = layout.Keyboard();
+    const int keys = model.KeyDefs().Count();
+    // A type no definition describes says nothing about the layout it takes.
+    const bool otherType =
+        target.Info.Model != model.ID() && keyboards_->FindByID(target.Info.Model);
+    const bool fewerKeys = target.KeyCount > 0 && target.KeyCount < keys;
+    if (otherType || fewerKeys) {
+        // The model's short name: "KB-128" of "KB-128 with reader, 128 keys".
+        QString text = QStringLiteral("The layout is for %1 (type %2, %3 keys); the keyboard "
+                                      "reports type %4")
+                           .arg(model.Name().section(QLatin1Char(' '), 0, 0))
+                           .arg(model.ID())
+                           .arg(keys)
+                           .arg(target.Info.Model);
+        if (target.KeyCount > 0)
+            text += QStringLiteral(" with %1 keys").arg(target.KeyCount);
+        if (fewerKeys)
+            text += QStringLiteral(": keys beyond %1 are not written").arg(target.KeyCount);
+        refusals.append({fewerKeys ? TWriteRefusal::rkFewerKeys : TWriteRefusal::rkOtherModel,
+                         text + QLatin1Char('.')});
+    }
+    if (const int used = UsedKeyLockPositions(layout);
+        target.Info.PosCount > 0 && used > target.Info.PosCount)
+        refusals.append({TWriteRefusal::rkFewerPositions,
+                         QStringLiteral("The layout uses %1 key lock positions; the keyboard "
+                                        "reports %2: the others are not written.")
+                             .arg(used)
+                             .arg(target.Info.PosCount)});
+    return refusals;
+}
+
+int TKeyboardManager::UsedKeyLockPositions(const TKBLayout& layout) {
+    // Positions up to the last one that holds anything, on any layer.
+    int used = 0;
+    const TLayers& layers = *layout.Layers();
+    for (int l = 0; l < layers.Count(); ++l) {
+        const TKeyLock& lock = *layers.Items(l)->KeyLock();
+        for (int p = lock.Count() - 1; p >= used; --p) {
+            if (!lock.Items(p)->IsEmpty()) {
+                used = p + 1;
+                break;
+            }
+        }
+    }
+    return used;
+}
+
+QString WriteRefusalText(const QList<TWriteRefusal>& refusals) {
+    QStringList texts;
+    for (const TWriteRefusal& refusal : refusals)
+        texts << refusal.Text;
+    return texts.join(QLatin1Char('\n'));
 }

@@ -93,7 +93,7 @@ QByteArray TKeyboardManager::ReadFullMemory() {
     const TDeviceInfo info = driver_->GetDeviceInfo();
     const int blockSize = driver_->GetBlockSize();
     // A tail shorter than a block is not read.
-    return ReadBlocks(info.MemSize / blockSize * blockSize, QStringLiteral("Reading memory"));
+    return ReadBlocks(info.MemoryBytes() / blockSize * blockSize, QStringLiteral("Reading memory"));
 }
 
 void TKeyboardManager::WriteMemory(const QByteArray& image, const QString& caption, int memSize,
@@ -169,13 +169,13 @@ void TKeyboardManager::WritePageAt(int index, const QByteArray& page, int memSiz
 
 void TKeyboardManager::WriteBlock(int address, QByteArray data, int memSize) {
     const int blockSize = driver_->GetBlockSize();
-    // Erased-memory filler up to the block's end, but never past the keyboard's memory.
-    const int start = address / blockSize * blockSize;
-    const int room = std::min(blockSize, memSize - start);
-    if (room <= 0)
+    // The firmware takes whole blocks only: one that starts inside the memory goes out whole,
+    // with erased-memory filler; one that starts at or past its end is not written, as its
+    // 16-bit address would wrap over the first block.
+    if (address / blockSize * blockSize >= memSize)
         return;
-    data.truncate(room);
-    data.append(QByteArray(room - data.size(), '\xFF'));
+    data.truncate(blockSize);
+    data.append(QByteArray(blockSize - data.size(), '\xFF'));
     driver_->WriteMemory(static_cast<uint16_t>(address), data);
 }
 

@@ -81,7 +81,7 @@ void TKeyboardReport::FillLoaderReport(const TDeviceInfo& loader) {
     rows_.clear();
     AddRow(QStringLiteral("Keyboard mode"), QStringLiteral("Loader"));
     AddRow(QStringLiteral("Loader version"), loader.VersionText);
-    AddRow(QStringLiteral("Memory size, bytes"), QString::number(loader.MemSize));
+    AddRow(QStringLiteral("Memory size, bytes"), QString::number(loader.MemoryBytes()));
     AddRow(QStringLiteral("Device type"), QString::number(loader.Model));
     AddRow(QStringLiteral("Layers number"), QString::number(loader.LayerCount));
     AddRow(QStringLiteral("MSR tracks"), Tracks(loader));
@@ -96,7 +96,7 @@ void TKeyboardReport::FillFullReport(const TDeviceInfo& program, const TDeviceIn
     rows_.clear();
     AddRow(QStringLiteral("Program version"), program.VersionText);
     AddRow(QStringLiteral("Loader version"), loader.VersionText);
-    AddRow(QStringLiteral("Memory size, bytes"), QString::number(loader.MemSize));
+    AddRow(QStringLiteral("Memory size, bytes"), QString::number(loader.MemoryBytes()));
     AddRow(QStringLiteral("Device type"), QString::number(program.Model));
     AddRow(QStringLiteral("Layers number"), QString::number(program.LayerCount));
     AddRow(QStringLiteral("MSR tracks"), Tracks(program));

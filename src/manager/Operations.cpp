@@ -16,15 +16,16 @@ QString TReadLayoutOperation::Name() const {
     return QStringLiteral("reading layout");
 }
 
-TWriteLayoutOperation::TWriteLayoutOperation(TKeyboardManager& manager, const TKBLayout& layout)
-    : TManagerOperation(manager), layout_(std::make_unique<TKBLayout>()) {
+TWriteLayoutOperation::TWriteLayoutOperation(TKeyboardManager& manager, const TKBLayout& layout,
+                                             bool refuse)
+    : TManagerOperation(manager), layout_(std::make_unique<TKBLayout>()), refuse_(refuse) {
     layout_->Assign(layout);
 }
 
 TWriteLayoutOperation::~TWriteLayoutOperation() = default;
 
 void TWriteLayoutOperation::Execute() {
-    imageSize_ = manager_.WriteLayout(*layout_);
+    imageSize_ = manager_.WriteLayout(*layout_, refuse_);
 }
 
 QString TWriteLayoutOperation::Name() const {

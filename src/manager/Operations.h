@@ -34,7 +34,8 @@ private:
 // the worker builds the image, and the keyboard gets what the layout held at the start.
 class TWriteLayoutOperation : public TManagerOperation {
 public:
-    TWriteLayoutOperation(TKeyboardManager& manager, const TKBLayout& layout);
+    // With refuse, the write fails with EWriteRefused where the manager finds fault with it.
+    TWriteLayoutOperation(TKeyboardManager& manager, const TKBLayout& layout, bool refuse = false);
     ~TWriteLayoutOperation() override;
     void Execute() override;
     QString Name() const override;
@@ -45,6 +46,7 @@ public:
 
 private:
     std::unique_ptr<TKBLayout> layout_;
+    bool refuse_;
     int imageSize_ = 0;
 };
 

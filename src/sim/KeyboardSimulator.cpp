@@ -19,8 +19,6 @@ enum : uint8_t {
 
 // An answer carries at most 253 data bytes: its LEN byte counts command and error too.
 constexpr int MaxAnswerData = 253;
-// The firmware buffers one block per write command.
-constexpr int MaxWriteData = TKeyboardSimulator::BlockSize;
 // Loaders from 2.6 check the key matrix for short circuits; major and minor count each on
 // their own, so 3.0 does not.
 constexpr uint8_t ShortingsMajor = 2;
@@ -205,7 +203,8 @@ QByteArray TKeyboardSimulator::ReadCommand(uint8_t command, const QByteArray& pa
 }
 
 QByteArray TKeyboardSimulator::WriteCommand(uint8_t command, const QByteArray& params) {
-    if (params.size() < 3 || params.size() - 2 > MaxWriteData)
+    // The firmware buffers one whole block per write command and takes nothing else.
+    if (params.size() - 2 != BlockSize)
         return Error(command, seBadParameter);
     // The firmware writes whole blocks and takes the block's first two addresses for it (the
     // host's page addresses are 256*i + 1); any other address is refused.
@@ -213,11 +212,12 @@ QByteArray TKeyboardSimulator::WriteCommand(uint8_t command, const QByteArray& p
     if (requested % BlockSize > 1)
         return Error(command, seBadParameter);
     const int address = requested / BlockSize * BlockSize;
-    const QByteArray data = params.mid(2);
     QByteArray& memory = SelectedMemory();
-    // The memory has the reported size (states whose sizes disagree are refused).
-    if (address + data.size() > memory.size())
+    // The memory has the reported size (states whose sizes disagree are refused). A block that
+    // starts inside it is taken whole; what would lie past its end is dropped.
+    if (address >= memory.size())
         return Error(command, seBadParameter);
+    const QByteArray data = params.mid(2, memory.size() - address);
     if (appMode_ == smProgram)
         return Error(command, seBadState);
     memory.replace(address, data.size(), data);

@@ -156,25 +156,26 @@ QByteArray TSimDeviceInfo::ToAnswerData() const {
     return data;
 }
 
-TSimState TSimState::Default() {
+TSimState TSimState::Default(const TSimModel& model) {
     TSimState state;
     state.ProgramInfo = {.MajorVersion = 3,
                          .MinorVersion = 0,
-                         .MemSize = 16384,
-                         .Model = 3,
-                         .LayerCount = 4,
-                         .Track1 = true,
-                         .Track2 = true,
-                         .Track3 = false,
-                         .PosCount = 6,
+                         .MemSize = DefaultMemorySize,
+                         .Model = model.Model,
+                         .LayerCount = model.LayerCount,
+                         .Track1 = model.Track1,
+                         .Track2 = model.Track2,
+                         .Track3 = model.Track3,
+                         .PosCount = model.PosCount,
                          .KeyCount = std::nullopt};
+    // The loader reports the key count, the program does not.
     state.LoaderInfo = state.ProgramInfo;
     state.LoaderInfo.MajorVersion = 2;
     state.LoaderInfo.MinorVersion = 6;
-    state.LoaderInfo.KeyCount = 120;
-    state.LayoutMemory = QByteArray(16384, '\0');
+    state.LoaderInfo.KeyCount = model.KeyCount;
+    state.LayoutMemory = QByteArray(DefaultMemorySize, '\0');
     // A first block that is not blank counts as a program.
-    state.ProgramMemory = QByteArray(16384, '\0');
+    state.ProgramMemory = QByteArray(DefaultMemorySize, '\0');
     const QByteArray banner("Tastix simulated keyboard program 3.0");
     state.ProgramMemory.replace(0, banner.size(), banner);
     return state;

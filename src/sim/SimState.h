@@ -26,10 +26,21 @@ struct TSimDeviceInfo {
     bool operator==(const TSimDeviceInfo&) const = default;
 };
 
+// What a simulated keyboard reports about its model; a KB-64 (model 1) unless told otherwise.
+struct TSimModel {
+    uint8_t Model = 1;
+    uint8_t KeyCount = 64;
+    uint8_t LayerCount = 4;
+    uint8_t PosCount = 6;
+    bool Track1 = true;
+    bool Track2 = true;
+    bool Track3 = true;
+};
+
 // Everything a keyboard keeps across power cycles: its two device information records, its
 // two memories and its wiring faults. Both records report the same memory size and both
-// memories have that size; a size of 0 stands for the whole 64 KiB address space (the 16-bit
-// field wraps).
+// memories have that size. A 64 KiB keyboard reports 65535, the largest 16-bit value; a size
+// of 0 stands for the whole 64 KiB address space as well (the 16-bit field wraps).
 struct TSimState {
     static constexpr qsizetype MaxMemorySize = 65536;
 
@@ -41,14 +52,17 @@ struct TSimState {
     uint16_t ShortedRows = 0;
     uint8_t ShortedColumns = 0;
 
-    // A typical keyboard: program 3.0 with an empty layout memory of 16 KiB, model 3 with
-    // four layers, six key lock positions and a two-track reader; its loader 2.6 reports the
-    // key count, 120, and checks the key matrix for short circuits.
-    static TSimState Default();
+    // Layout memory of a new keyboard: room for the largest layout of a KB-64.
+    static constexpr uint16_t DefaultMemorySize = 32768;
+
+    // A new keyboard of the model: program 3.0 with DefaultMemorySize bytes of empty layout
+    // memory; its loader 2.6 reports the key count and checks the key matrix for short
+    // circuits.
+    static TSimState Default(const TSimModel& model = {});
 
     // The memory size in bytes that a reported size stands for.
     static qsizetype MemoryBytes(uint16_t memSize) {
-        return memSize == 0 ? MaxMemorySize : memSize;
+        return memSize == 0 || memSize == 0xFFFF ? MaxMemorySize : memSize;
     }
     // Why the sizes disagree, if they do.
     std::optional<QString> SizeFault() const;

@@ -112,10 +112,13 @@ bool TRecoveryStore::Save(int key, const TRecoveryInfo& info, const QByteArray& 
         // The text first: a description is only ever beside a whole copy.
         NoFollow::WriteFile(CopyPath(key, TextSuffix), text);
         NoFollow::WriteFile(CopyPath(key, InfoSuffix), QJsonDocument(json).toJson());
+        lastSaveError_.clear();
         return true;
     } catch (const EError& e) {
-        log_.Error(
-            QStringLiteral("Recovery copy of \"%1\" not written: %2").arg(info.Name, e.Message()));
+        // Said once, not at every pause in editing.
+        if (std::exchange(lastSaveError_, e.Message()) != e.Message())
+            log_.Error(QStringLiteral("Recovery copy of \"%1\" not written: %2")
+                           .arg(info.Name, e.Message()));
         return false;
     }
 }
@@ -154,6 +157,12 @@ QList<TRecoveryCopy> TRecoveryStore::TakeOrphans() {
             continue; // a running program's
         copies += ReadCopies(folder, stillNotOffered);
         orphans_.push_back({folder, std::move(lock)});
+    }
+    // Copies removed by hand are forgotten.
+    for (const QString& base : stillNotOffered.keys()) {
+        if (NoFollow::Kind(base + InfoSuffix) == NoFollow::TKind::Missing &&
+            NoFollow::Kind(base + TextSuffix) == NoFollow::TKind::Missing)
+            stillNotOffered.remove(base);
     }
     if (stillNotOffered != notOffered)
         WriteNotOffered(stillNotOffered);

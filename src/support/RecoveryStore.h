@@ -90,6 +90,7 @@ private:
     TLogFile& log_;
     qint64 maxCopySize_;
     QString session_;
+    QString lastSaveError_;
     TFileLock lock_;
     std::vector<TOrphanFolder> orphans_;
 };

@@ -2,7 +2,6 @@
 // keyboard. The keyboards are sim:FILE ones; what a keyboard that fails midway does to the
 // others is tested with the in-process simulator in the manager's tests.
 #include "CliFixture.h"
-#include "app/cli/CliSimulator.h"
 #include "sim/SimState.h"
 
 #include <QJsonArray>
@@ -21,12 +20,12 @@ protected:
     // Keyboards 1 and 2 are new KB-64s; 3 has too little memory for the layout; 4 runs a
     // program older than 2.8.
     void MakeKeyboards() const {
-        TSimState small = TCliSimulator::NewKeyboard();
+        TSimState small = TSimState::Default();
         small.ProgramInfo.MemSize = small.LoaderInfo.MemSize = 512;
         small.LayoutMemory.resize(512);
         small.ProgramMemory.resize(512);
         TSimStateFile::Save(small, Keyboard(3));
-        TSimState old = TCliSimulator::NewKeyboard();
+        TSimState old = TSimState::Default();
         old.ProgramInfo.MinorVersion = 6;
         old.ProgramInfo.MajorVersion = 2;
         TSimStateFile::Save(old, Keyboard(4));
@@ -79,7 +78,7 @@ TEST_F(BatchCliTest, WritesEveryKeyboardAndTablesTheOnesThatFailed) {
     EXPECT_EQ(Memory(1), Memory(5));
     EXPECT_EQ(Memory(2), Memory(5));
     EXPECT_EQ(Memory(3), QByteArray(512, '\0'));
-    EXPECT_EQ(Memory(4), QByteArray(TCliSimulator::NewMemorySize, '\0'));
+    EXPECT_EQ(Memory(4), QByteArray(TSimState::DefaultMemorySize, '\0'));
 }
 
 // Ctrl+C stops every keyboard's job; the table names each one interrupted, and a keyboard
@@ -146,8 +145,8 @@ TEST_F(BatchCliTest, JsonTablesForScripts) {
     EXPECT_EQ(QJsonDocument::fromJson(all.out.toUtf8()).array().size(), 2) << all.out.toStdString();
 
     // --json gives one keyboard the table too, with the backup of what it overwrote.
-    const TResult one = OnKeyboards(
-        {QStringLiteral("write-layout"), TestLayout(), QStringLiteral("--json")}, {2});
+    const TResult one =
+        OnKeyboards({QStringLiteral("write-layout"), TestLayout(), QStringLiteral("--json")}, {2});
     EXPECT_EQ(one.code, 0) << one.err.toStdString();
     const QJsonArray oneRow = QJsonDocument::fromJson(one.out.toUtf8()).array();
     ASSERT_EQ(oneRow.size(), 1) << one.out.toStdString();
@@ -220,4 +219,32 @@ TEST_F(BatchCliTest, VerifiesKeyboardsAgainstAFileAsLayouts) {
     EXPECT_EQ(Lines(r.out).size(), 1) << r.out.toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("Layer 1, key R1C1: press codes \"+Z -Z\" -> ")))
         << r.out.toStdString();
+}
+
+// A key lock with more or fewer positions than the model: the keyboard gets the model's
+// count, and the verify after the write and verify-layout agree on what it holds.
+TEST_F(BatchCliTest, KeyLockCountsOtherThanTheModelsVerifyAsWritten) {
+    TKBLayout& layout = Read(TestLayout(), 0); // KB-64: six positions
+    layout.Layers()->Items(0)->KeyLock()->SetCount(8);
+    layout.Layers()->Items(0)->KeyLock()->Items(7)->SetLockEnabled(true);
+    layout.Layers()->Items(3)->KeyLock()->SetCount(4);
+    const QString file = Path(QStringLiteral("positions.xml"));
+    Manager().SaveLayout(layout, 0, file);
+
+    const TResult check = Cli({QStringLiteral("check"), file});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_EQ(Lines(check.out),
+              (QStringList{QStringLiteral("Layer 1. Keylock: position count 8 differs from the "
+                                          "keyboard model's 6"),
+                           QStringLiteral("Layer 4. Keylock: position count 4 differs from the "
+                                          "keyboard model's 6")}));
+
+    const TResult written =
+        OnKeyboards({QStringLiteral("write-layout"), file, QStringLiteral("--force")}, {1, 2});
+    EXPECT_EQ(written.code, 0) << written.out.toStdString() << written.err.toStdString();
+    EXPECT_EQ(written.out.count(QStringLiteral("written and verified")), 2)
+        << written.out.toStdString();
+    const TResult verified = OnKeyboards({QStringLiteral("verify-layout"), file}, {1, 2});
+    EXPECT_EQ(verified.code, 0) << verified.out.toStdString() << verified.err.toStdString();
+    EXPECT_EQ(verified.out.count(QStringLiteral("  matches\n")), 2) << verified.out.toStdString();
 }

@@ -260,3 +260,40 @@ TEST_F(CliTest, TestLayoutNumbersTheKeys) {
     EXPECT_EQ(keys->Items(11)->PressCodes()->GetText(), QStringLiteral("+[ -[ +1 -1 +2 -2 +] -]"));
     EXPECT_EQ(Cli({QStringLiteral("check"), out}).code, 0);
 }
+
+// convert names, one line a kind, what the format written drops, and writes all the same;
+// --strict writes nothing.
+TEST_F(CliTest, ConvertWarnsOfWhatTheFormatDropsAndStrictRefuses) {
+    TKBLayout* layout = Manager().CreateLayout(); // KB-64: six key lock positions
+    TLayer* layer = layout->Layers()->Items(0);
+    layer->KeyByPos(1, 1)->SetText(QStringLiteral("note"));
+    layer->KeyByPos(2, 1)->SetText(QStringLiteral("note"));
+    layer->KeyLock()->SetCount(8);
+    const QString in = Path(QStringLiteral("lossy.xml"));
+    Manager().SaveLayout(*layout, 0, in);
+
+    const QString image = Path(QStringLiteral("lossy.bin"));
+    const TResult lossy = Cli({QStringLiteral("convert"), in, image});
+    EXPECT_EQ(lossy.code, 0) << lossy.err.toStdString();
+    EXPECT_EQ(
+        Lines(lossy.err),
+        (QStringList{QStringLiteral("tastix-cli: warning: %1: 2 keys lose their note").arg(image),
+                     QStringLiteral("tastix-cli: warning: %1: 2 key lock positions beyond "
+                                    "the model's count are lost")
+                         .arg(image)}));
+    EXPECT_EQ(Read(image, 2).Layers()->Items(0)->KeyLock()->Count(), 6);
+
+    const QString strictImage = Path(QStringLiteral("strict.bin"));
+    const TResult strict =
+        Cli({QStringLiteral("convert"), in, strictImage, QStringLiteral("--strict")});
+    EXPECT_EQ(strict.code, 2);
+    EXPECT_EQ(Lines(strict.err).size(), 3) << strict.err.toStdString();
+    EXPECT_TRUE(strict.err.contains(QStringLiteral("not written"))) << strict.err.toStdString();
+    EXPECT_FALSE(QFile::exists(strictImage));
+
+    // XML keeps it all: no warning, also with --strict.
+    const TResult xml = Cli({QStringLiteral("convert"), in, Path(QStringLiteral("same.xml")),
+                             QStringLiteral("--strict")});
+    EXPECT_EQ(xml.code, 0) << xml.err.toStdString();
+    EXPECT_TRUE(xml.err.isEmpty()) << xml.err.toStdString();
+}

@@ -182,8 +182,9 @@ TEST_F(DeviceCliTest, RefusesInvalidLayoutsAndOldProgramsUnlessForced) {
     const QString sample = WriteSampleLayout(); // a press never released
     TResult r = OnKeyboard({QStringLiteral("write-layout"), sample});
     EXPECT_EQ(r.code, 2);
-    EXPECT_TRUE(r.err.endsWith(QStringLiteral("tastix-cli: Layout has invalid scancode "
-                                              "sequence.\n--force writes it all the same.\n")))
+    EXPECT_TRUE(
+        r.err.endsWith(QStringLiteral("tastix-cli: Layout has invalid scancode "
+                                      "sequence.\n--force writes the layout all the same.\n")))
         << r.err.toStdString();
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("tastix-cli: warning: ")));
     EXPECT_EQ(KeyboardState().LayoutMemory, QByteArray(32768, '\0'));
@@ -194,10 +195,10 @@ TEST_F(DeviceCliTest, RefusesInvalidLayoutsAndOldProgramsUnlessForced) {
     TSimStateFile::Save(old, Keyboard());
     r = OnKeyboard({QStringLiteral("write-layout"), TestLayout()});
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, QStringLiteral("tastix-cli: Keyboard firmware need to be updated.\n"
-                                    "Update it now?\n\n"
-                                    "\"tastix-cli write-firmware\" updates it; --force writes "
-                                    "the layout all the same.\n"));
+    EXPECT_EQ(r.err, QStringLiteral("tastix-cli: Keyboard firmware need to be updated. The "
+                                    "keyboard runs program 2.7; layouts need 2.8 or newer.\n"
+                                    "\"tastix-cli write-firmware\" updates the program.\n"
+                                    "--force writes the layout all the same.\n"));
     r = OnKeyboard({QStringLiteral("write-layout"), sample, QStringLiteral("--force")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_NE(KeyboardState().LayoutMemory, QByteArray(32768, '\0'));
@@ -223,6 +224,29 @@ TEST_F(DeviceCliTest, RefusesALayoutForAnotherModelUnlessForced) {
     r = OnKeyboard({QStringLiteral("write-layout"), kb128, QStringLiteral("--force")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_NE(KeyboardState().LayoutMemory, kb64.LayoutMemory);
+}
+
+TEST_F(DeviceCliTest, A64KibKeyboardTakesAndGivesBackAWholeMemoryImage) {
+    // A 64 KiB keyboard reports 65535 bytes of memory.
+    ASSERT_EQ(OnKeyboard({QStringLiteral("devices")}).code, 0);
+    TSimState state = KeyboardState();
+    state.ProgramInfo.MemSize = state.LoaderInfo.MemSize = 65535;
+    state.LayoutMemory = QByteArray(65536, '\0');
+    state.ProgramMemory.resize(65536, '\0');
+    TSimStateFile::Save(state, Keyboard());
+    QByteArray image(65408, '\0');
+    for (qsizetype i = 0; i < image.size(); ++i)
+        image[i] = static_cast<char>(i % 251 + 1);
+    const QString in = Path(QStringLiteral("in.bin"));
+    WriteFile(in, image);
+    TResult r = OnKeyboard({QStringLiteral("write-memory"), in});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString out = Path(QStringLiteral("out.bin"));
+    r = OnKeyboard({QStringLiteral("read-memory"), out});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QByteArray back = ReadAll(out);
+    EXPECT_EQ(back.size(), 65536);
+    EXPECT_EQ(back.left(image.size()), image);
 }
 
 TEST_F(DeviceCliTest, PlaysAndReportsBadMelodies) {

@@ -12,7 +12,7 @@ const QString NotConnectedLine = QStringLiteral("[ERROR] SetMode error: Keyboard
 
 TEST_F(SimDriverTest, DamagedAnswersAreRetriedUpToTheLimit) {
     simulator_->DamageChecksums(2);
-    EXPECT_EQ(RequestsDuring([&] { EXPECT_EQ(driver_.GetDeviceInfo().Model, 3); }), 3);
+    EXPECT_EQ(RequestsDuring([&] { EXPECT_EQ(driver_.GetDeviceInfo().Model, 1); }), 3);
     EXPECT_EQ(LogCount(FrameErrorLine), 2);
 
     logLines_.clear();
@@ -71,11 +71,11 @@ TEST_F(SimDriverTest, SwitchToLoaderWaitsForRestart) {
 
     // program info and loader info are each read in their own application
     EXPECT_EQ(driver_.GetDeviceInfo().VersionText, QStringLiteral("2.6"));
-    EXPECT_EQ(driver_.GetDeviceInfo().KeyCount, 120);
+    EXPECT_EQ(driver_.GetDeviceInfo().KeyCount, 64);
     EXPECT_EQ(driver_.GetProgramInfo().VersionText, QStringLiteral("3.0"));
     EXPECT_EQ(driver_.GetProgramVersion(), 0x0300);
     EXPECT_EQ(driver_.GetDeviceInfo().KeyCount, 0);
-    EXPECT_EQ(driver_.GetModel(), 3);
+    EXPECT_EQ(driver_.GetModel(), 1);
     EXPECT_EQ(driver_.GetLoaderInfo().Version, 0x0206);
 }
 
@@ -206,9 +206,9 @@ TEST_F(SimDriverTest, ShortReadsFail) {
     EXPECT_EQ(
         ErrorOf([&] { driver_.ReadMemory(0, 256); }),
         QStringLiteral("Invalid data size received.\r\nRequested size: 256, received size: 0"));
-    EXPECT_EQ(driver_.ReadMemory(16384 - 128, 128).size(), 128);
+    EXPECT_EQ(driver_.ReadMemory(32768 - 128, 128).size(), 128);
     // past the end the keyboard refuses the parameters
-    EXPECT_THROW(driver_.ReadMemory(16384 - 64, 128), EDeviceError);
+    EXPECT_THROW(driver_.ReadMemory(32768 - 64, 128), EDeviceError);
 }
 
 TEST_F(SimDriverTest, PayloadLimitIsCheckedBeforeSending) {

@@ -88,11 +88,12 @@ protected:
     void SetUp() override { ManagerTest::SetUp(); }
 };
 
-TEST_F(FirmwareCheckTest, AsksOnlyForAValidProgramBelow28) {
+// The keyboard's own report decides: a keyboard without a valid program has nothing to update.
+TEST_F(FirmwareCheckTest, RefusesOnlyAValidProgramBelow28) {
     const struct {
         uint8_t major, minor;
         bool blankProgram;
-        bool needed;
+        bool refused;
     } cases[] = {
         {2, 7, false, true}, {2, 8, false, false}, {3, 0, false, false}, {2, 7, true, false}};
     for (const auto& c : cases) {
@@ -102,39 +103,96 @@ TEST_F(FirmwareCheckTest, AsksOnlyForAValidProgramBelow28) {
         if (c.blankProgram)
             state.ProgramMemory.fill('\xFF');
         StartDevices(state);
-        EXPECT_EQ(manager->NeedsFirmwareUpdate(), c.needed)
+        const TWriteTarget target = manager->ReadWriteTarget();
+        EXPECT_EQ(target.ProgramValid, !c.blankProgram);
+        const QList<TWriteRefusal> refusals = manager->WriteRefusals(TestLayout(), target);
+        EXPECT_EQ(!refusals.isEmpty() && refusals[0].Kind == TWriteRefusal::rkOldProgram, c.refused)
             << int(c.major) << '.' << int(c.minor) << (c.blankProgram ? " blank" : "");
     }
 }
 
-TEST_F(DeviceManagerTest, LayoutsForAnotherModelOrMoreKeysThanTheKeyboardHasAreNamed) {
+TEST_F(DeviceManagerTest, RefusesALayoutTheKeyboardCannotTakeWhole) {
     const struct {
         int layoutModel;
         int reportedType;
         int reportedKeys;
-        QString mismatch;
+        int reportedPositions;
+        int usedPositions;
+        QList<TWriteRefusal::TKind> kinds;
+        QString text;
     } cases[] = {
-        {1, 1, 64, {}},
-        {1, 1, 0, {}}, // no key count in the answer
-        {2, 1, 64,
+        {1, 1, 64, 6, 6, {}, {}},
+        {1, 1, 0, 0, 6, {}, {}}, // no key count nor positions in the answer
+        {2,
+         1,
+         64,
+         6,
+         0,
+         {TWriteRefusal::rkOtherModel},
          QStringLiteral("The layout is for KB-40 (type 2, 40 keys); the keyboard reports type 1 "
                         "with 64 keys.")},
-        {1, 3, 120, {}}, // a type no definition describes
-        {5, 1, 64,
+        {1, 3, 120, 6, 0, {}, {}}, // a type no definition describes
+        {5,
+         1,
+         64,
+         6,
+         0,
+         {TWriteRefusal::rkFewerKeys},
          QStringLiteral("The layout is for KB-128 (type 5, 128 keys); the keyboard reports type 1 "
                         "with 64 keys: keys beyond 64 are not written.")},
-        {5, 3, 120,
+        {5,
+         3,
+         120,
+         6,
+         0,
+         {TWriteRefusal::rkFewerKeys},
          QStringLiteral("The layout is for KB-128 (type 5, 128 keys); the keyboard reports type 3 "
                         "with 120 keys: keys beyond 120 are not written.")},
+        {1,
+         1,
+         64,
+         4,
+         5,
+         {TWriteRefusal::rkFewerPositions},
+         QStringLiteral("The layout uses 5 key lock positions; the keyboard reports 4: the others "
+                        "are not written.")},
+        {1, 1, 64, 4, 4, {}, {}},
     };
     for (const auto& c : cases) {
-        TDeviceInfo info;
-        info.Model = static_cast<uint8_t>(c.reportedType);
-        info.KeyCount = c.reportedKeys;
-        EXPECT_EQ(manager->ModelMismatch(*manager->Keyboards().ItemByID(c.layoutModel), info),
-                  c.mismatch)
-            << c.layoutModel << " on " << c.reportedType;
+        TKBLayout& layout = *manager->CreateLayout();
+        layout.SetKeyboard(manager->Keyboards().ItemByID(c.layoutModel));
+        if (c.usedPositions > 0)
+            layout.Layers()->Items(1)->KeyLock()->Items(c.usedPositions - 1)->SetLockEnabled(true);
+        TWriteTarget target;
+        target.ProgramValid = true;
+        target.Info.MajorVersion = 3;
+        target.Info.Model = static_cast<uint8_t>(c.reportedType);
+        target.Info.PosCount = static_cast<uint8_t>(c.reportedPositions);
+        target.KeyCount = c.reportedKeys;
+        const QList<TWriteRefusal> refusals = manager->WriteRefusals(layout, target);
+        QList<TWriteRefusal::TKind> kinds;
+        for (const TWriteRefusal& refusal : refusals)
+            kinds << refusal.Kind;
+        EXPECT_EQ(kinds, c.kinds) << c.layoutModel << " on " << c.reportedType;
+        EXPECT_EQ(WriteRefusalText(refusals), c.text) << c.layoutModel << " on " << c.reportedType;
     }
+}
+
+TEST_F(DeviceManagerTest, AWriteThatIsRefusedWritesNothingAndLeavesTheKeyboardInItsProgram) {
+    TKBLayout& layout = *manager->CreateLayout();
+    layout.SetKeyboard(manager->Keyboards().ItemByID(2));
+    try {
+        manager->WriteLayout(layout, true);
+        ADD_FAILURE() << "written";
+    } catch (const EWriteRefused& refused) {
+        ASSERT_EQ(refused.Refusals().size(), 1);
+        EXPECT_EQ(refused.Refusals()[0].Kind, TWriteRefusal::rkOtherModel);
+    }
+    EXPECT_EQ(Device().Count(0x9C), 0);
+    EXPECT_EQ(simulator->AppMode(), smProgram);
+    // Unforced, the same layout is written.
+    manager->WriteLayout(layout);
+    EXPECT_GT(Device().Count(0x9C), 0);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "DeviceFixture.h"
+#include "support/AtomicFile.h"
 
 namespace {
 
@@ -73,6 +74,35 @@ TEST_F(WriteMemoryTest, SixtyFourKibIsTheLargestImage) {
     EXPECT_EQ(ErrorOf([&] { manager->WriteMemory(Pattern(66560), QStringLiteral("x")); }),
               QStringLiteral("Layout size cannot exceed 65 kB!"));
     EXPECT_TRUE(Device().payloads.isEmpty());
+}
+
+// The firmware takes 128 bytes per memory write and refuses anything else (error 4); a 64 KiB
+// keyboard reports 65535 bytes of memory.
+TEST_F(DeviceManagerTest, EveryMemoryWriteCarriesAWholeBlockWhateverTheMemorySize) {
+    for (const uint16_t memSize : {uint16_t(16000), uint16_t(32768), uint16_t(65535)}) {
+        SCOPED_TRACE(memSize);
+        StartDevices(Kb64State(memSize));
+        // The largest image in whole blocks the reported size holds: 65408 bytes for 65535.
+        const QByteArray image = Pattern(memSize / 128 * 128);
+        const QString file = dir.filePath(QStringLiteral("image.bin"));
+        WriteFileAtomically(file, image);
+        manager->WriteMemoryFile(file);
+        const QList<QByteArray>& sent = Device().payloads;
+        ASSERT_GT(Device().Count(0x9C), 0);
+        for (const QByteArray& payload : sent) {
+            if (TTappedDevice::IsWrite(payload)) {
+                EXPECT_EQ(payload.size(), 3 + 128) << TTappedDevice::WriteAddress(payload);
+            }
+        }
+        EXPECT_EQ(LayoutMemory().left(image.size()), image);
+    }
+}
+
+TEST_F(DeviceManagerTest, A64KibKeyboardIsReadWhole) {
+    StartDevices(Kb64State(65535));
+    const QByteArray image = Pattern(65536);
+    SetLayoutMemory(image);
+    EXPECT_EQ(manager->ReadFullMemory(), image);
 }
 
 TEST_F(WriteMemoryTest, AStoppedWriteLeavesAKeyboardWithoutALayout) {

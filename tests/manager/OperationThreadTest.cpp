@@ -200,7 +200,7 @@ TEST_F(OperationThreadTest, JobsStartedFromTheLastOnesEndRunOneAfterAnother) {
     std::atomic<int> checks{0};
     const auto check = [&]() -> IOperationPtr {
         return std::make_shared<TScriptedOperation>([&] {
-            manager->NeedsFirmwareUpdate();
+            manager->ReadWriteTarget();
             ++checks;
         });
     };

@@ -9,11 +9,11 @@ using KeyboardSimulator = SimFixture;
 // Answer frames written out byte by byte: STX, LEN = 2 + data, command, error, data, XOR of
 // all bytes after STX.
 TEST_F(KeyboardSimulator, AnswersEachCommandWithTheFrameLayout) {
-    // Program 3.0, 16384 bytes, model 3, 4 layers, tracks 1 and 2, 6 positions; the program
+    // Program 3.0, 32768 bytes, model 1, 4 layers, tracks 1 to 3, 6 positions; the program
     // does not report the key count.
     EXPECT_EQ(
         Send(Bytes({0x02, 0x01, 0x9E, 0x9F})),
-        Bytes({0x02, 0x0A, 0x9E, 0x00, 0x03, 0x00, 0x00, 0x40, 0x03, 0x04, 0x03, 0x06, 0xD5}));
+        Bytes({0x02, 0x0A, 0x9E, 0x00, 0x03, 0x00, 0x00, 0x80, 0x01, 0x04, 0x07, 0x06, 0x13}));
     // Mode query: program valid, program running, layout data, no layout.
     EXPECT_EQ(Send(Bytes({0x02, 0x01, 0x9F, 0x9E})), Bytes({0x02, 0x03, 0x9F, 0x00, 0x01, 0x9D}));
     // One note: pitch 0x3C, interval 0x10, volume 0x64.
@@ -39,16 +39,16 @@ TEST_F(KeyboardSimulator, LoaderAnswersWithItsOwnInformation) {
     EXPECT_EQ(Send(Bytes({0x02, 0x02, 0x9F, 0x02, 0x9F})), Bytes({0x02, 0x02, 0x9F, 0x00, 0x9D}));
     clock->Advance(TKeyboardSimulator::DefaultRestartMs);
     EXPECT_EQ(Send(Bytes({0x02, 0x01, 0x9F, 0x9E})), Bytes({0x02, 0x03, 0x9F, 0x00, 0x03, 0x9F}));
-    // Loader 2.6 reports the key count, 120: nine data bytes.
+    // Loader 2.6 reports the key count, 64: nine data bytes.
     EXPECT_EQ(Send(Bytes({0x02, 0x01, 0x9E, 0x9F})),
-              Bytes({0x02, 0x0B, 0x9E, 0x00, 0x02, 0x06, 0x00, 0x40, 0x03, 0x04, 0x03, 0x06, 0x78,
-                     0xAB}));
+              Bytes({0x02, 0x0B, 0x9E, 0x00, 0x02, 0x06, 0x00, 0x80, 0x01, 0x04, 0x07, 0x06, 0x40,
+                     0x55}));
 }
 
 TEST_F(KeyboardSimulator, WritesBlocksAtTheAddressRoundedDownAndReadsByteAddressed) {
     EnterLoader();
-    // Write AA BB at 257: the firmware stores it at 256.
-    EXPECT_EQ(Send(Bytes({0x02, 0x05, 0x9C, 0x01, 0x01, 0xAA, 0xBB, 0x88})),
+    // Write a block starting AA BB at 257: the firmware stores it at 256.
+    EXPECT_EQ(Send(RequestFor(Bytes({0x9C, 0x01, 0x01}) + Block(Bytes({0xAA, 0xBB})))),
               Bytes({0x02, 0x02, 0x9C, 0x00, 0x9E}));
     EXPECT_EQ(sim.State().LayoutMemory.mid(255, 4), Bytes({0x00, 0xAA, 0xBB, 0x00}));
     // Read 4 bytes at 256, then 2 bytes at 257.
@@ -75,7 +75,7 @@ TEST_F(KeyboardSimulator, PageWritesOfTheHostLandOnWholePages) {
 }
 
 TEST_F(KeyboardSimulator, RefusesWritesWhileTheProgramRuns) {
-    EXPECT_EQ(Send(Bytes({0x02, 0x05, 0x9C, 0x01, 0x01, 0xAA, 0xBB, 0x88})),
+    EXPECT_EQ(Send(RequestFor(Bytes({0x9C, 0x01, 0x01}) + Block(Bytes({0xAA, 0xBB})))),
               Bytes({0x02, 0x02, 0x9C, 0x73, 0xED}));
     EXPECT_EQ(sim.State().LayoutMemory, TSimState::Default().LayoutMemory);
 }
@@ -91,12 +91,14 @@ TEST_F(KeyboardSimulator, AnswersBadParametersWithError4) {
         {"mode with a reserved bit", RequestFor(Bytes({0x9F, 0x06}))},
         {"read without size", RequestFor(Bytes({0x9D, 0x00, 0x00}))},
         {"read larger than an answer holds", RequestFor(Bytes({0x9D, 0x00, 0x00, 254}))},
-        {"read past the memory end", RequestFor(Bytes({0x9D, 0x81, 0x3F, 0x80}))},
+        {"read past the memory end", RequestFor(Bytes({0x9D, 0x81, 0x7F, 0x80}))},
         {"write without data", RequestFor(Bytes({0x9C, 0x00, 0x00}))},
+        {"write shorter than a block",
+         RequestFor(Bytes({0x9C, 0x00, 0x00}) + QByteArray(127, 'x'))},
         {"write larger than a block", RequestFor(Bytes({0x9C, 0x00, 0x00}) + QByteArray(129, 'x'))},
-        {"write past the memory end", RequestFor(Bytes({0x9C, 0x80, 0x40, 0x00}))},
-        {"write at offset 2 of a block", RequestFor(Bytes({0x9C, 0x02, 0x01, 0x00}))},
-        {"write at the last byte of a block", RequestFor(Bytes({0x9C, 0x7F, 0x00, 0x00}))},
+        {"write past the memory end", RequestFor(Bytes({0x9C, 0x00, 0x80}) + Block({}))},
+        {"write at offset 2 of a block", RequestFor(Bytes({0x9C, 0x02, 0x01}) + Block({}))},
+        {"write at the last byte of a block", RequestFor(Bytes({0x9C, 0x7F, 0x00}) + Block({}))},
         {"notes not in triples", RequestFor(Bytes({0xA0, 0x3C, 0x10}))},
         {"notes cut within a triple", RequestFor(Bytes({0xA0}) + QByteArray(254, 'n'))},
         {"shortings with a parameter", RequestFor(Bytes({0xA1, 0x00}))},
@@ -169,7 +171,7 @@ TEST_F(KeyboardSimulator, StaysInTheLoaderWithoutAValidProgram) {
 
     // A program written back makes the switch work.
     Send(RequestFor(Bytes({0x9F, 0x12})));
-    Send(RequestFor(Bytes({0x9C, 0x00, 0x00, 0x4C})));
+    Send(RequestFor(Bytes({0x9C, 0x00, 0x00}) + Block(Bytes({0x4C}))));
     EXPECT_TRUE(sim.ProgramValid());
     Send(RequestFor(Bytes({0x9F, 0x00})));
     clock->Advance(TKeyboardSimulator::DefaultRestartMs);
@@ -221,7 +223,7 @@ TEST_F(KeyboardSimulator, LayoutBecomesValidWhenItsFirstPageIsWrittenLast) {
     const QByteArray image = Image(0x0300, 300);
     // The host writes the first page as zeros first and its real content at the end.
     Send(RequestFor(Bytes({0x9C, 0x01, 0x00}) + QByteArray(128, '\0')));
-    Send(RequestFor(Bytes({0x9C, 0x01, 0x01}) + image.mid(256, 128)));
+    Send(RequestFor(Bytes({0x9C, 0x01, 0x01}) + Block(image.mid(256, 128))));
     EXPECT_FALSE(sim.LayoutValid());
     Send(RequestFor(Bytes({0x9C, 0x00, 0x00}) + image.left(128)));
     EXPECT_TRUE(sim.LayoutValid());
@@ -242,11 +244,10 @@ TEST_F(KeyboardSimulator, DamagesTheChecksumOfTheNextAnswers) {
 TEST_F(KeyboardSimulator, AnswersAGivenDeviceErrorWithoutRunningTheCommand) {
     EnterLoader();
     sim.AnswerDeviceError(115, 1);
-    EXPECT_EQ(Send(Bytes({0x02, 0x05, 0x9C, 0x01, 0x01, 0xAA, 0xBB, 0x88})),
-              Bytes({0x02, 0x02, 0x9C, 0x73, 0xED}));
+    const QByteArray write = RequestFor(Bytes({0x9C, 0x01, 0x01}) + Block(Bytes({0xAA, 0xBB})));
+    EXPECT_EQ(Send(write), Bytes({0x02, 0x02, 0x9C, 0x73, 0xED}));
     EXPECT_EQ(sim.State().LayoutMemory.at(256), '\0');
-    EXPECT_EQ(Send(Bytes({0x02, 0x05, 0x9C, 0x01, 0x01, 0xAA, 0xBB, 0x88})),
-              Bytes({0x02, 0x02, 0x9C, 0x00, 0x9E}));
+    EXPECT_EQ(Send(write), Bytes({0x02, 0x02, 0x9C, 0x00, 0x9E}));
     EXPECT_EQ(sim.State().LayoutMemory.at(256), '\xAA');
 
     // Both faults at once: an error answer with a damaged checksum.

@@ -45,20 +45,43 @@ TEST_F(SimFirmwareRules, TraceKeepsTheLatestRequests) {
 TEST_F(SimFirmwareRules, WritesTakeOnlyTheFirstTwoAddressesOfABlock) {
     EnterLoader();
     for (int offset = 0; offset < 128; ++offset) {
-        const uint8_t error = ErrorByte(Send(WriteRequest(1024 + offset, Bytes({offset}))));
+        const QByteArray block(128, static_cast<char>(offset + 1));
+        const uint8_t error = ErrorByte(Send(WriteRequest(1024 + offset, block)));
         EXPECT_EQ(error, offset <= 1 ? 0 : 4) << offset;
     }
-    EXPECT_EQ(sim.State().LayoutMemory.at(1024), '\x01');
-    EXPECT_EQ(sim.State().LayoutMemory.mid(1025, 127), QByteArray(127, '\0'));
+    EXPECT_EQ(sim.State().LayoutMemory.mid(1024, 128), QByteArray(128, '\x02'));
+}
+
+TEST_F(SimFirmwareRules, WritesCarryOneWholeBlock) {
+    EnterLoader();
+    for (const int size : {1, 127, 129}) {
+        EXPECT_EQ(ErrorByte(Send(WriteRequest(1024, QByteArray(size, 'x')))), 4) << size;
+    }
+    EXPECT_EQ(sim.State().LayoutMemory.mid(1024, 128), QByteArray(128, '\0'));
+    EXPECT_EQ(ErrorByte(Send(WriteRequest(1024, QByteArray(128, 'x')))), 0);
 }
 
 TEST_F(SimFirmwareRules, WritesStopAtTheReportedSize) {
     EnterLoader(0x12);
-    EXPECT_EQ(ErrorByte(Send(WriteRequest(16384 - 128, QByteArray(128, 'p')))), 0);
-    EXPECT_EQ(ErrorByte(Send(WriteRequest(16384 - 127, QByteArray(128, 'p')))), 0);
-    EXPECT_EQ(ErrorByte(Send(WriteRequest(16384, Bytes({1})))), 4);
-    EXPECT_EQ(ErrorByte(Send(WriteRequest(16384 + 1, Bytes({1})))), 4);
-    EXPECT_EQ(sim.State().ProgramMemory.size(), 16384);
+    const int size = TSimState::DefaultMemorySize;
+    EXPECT_EQ(ErrorByte(Send(WriteRequest(size - 128, QByteArray(128, 'p')))), 0);
+    EXPECT_EQ(ErrorByte(Send(WriteRequest(size - 127, QByteArray(128, 'p')))), 0);
+    EXPECT_EQ(ErrorByte(Send(WriteRequest(size, QByteArray(128, 'p')))), 4);
+    EXPECT_EQ(ErrorByte(Send(WriteRequest(size + 1, QByteArray(128, 'p')))), 4);
+    EXPECT_EQ(sim.State().ProgramMemory.size(), size);
+}
+
+TEST_F(SimFirmwareRules, A64KibKeyboardReports65535AndTakesItsLastBlock) {
+    TSimState state = TSimState::Default();
+    state.ProgramInfo.MemSize = state.LoaderInfo.MemSize = 65535;
+    state.LayoutMemory = QByteArray(65536, '\0');
+    state.ProgramMemory.resize(65536, '\0');
+    EXPECT_EQ(state.SizeFault(), std::nullopt);
+    sim.SetState(state);
+    EnterLoader();
+    // The second half of the host's last page, 256 * 255 + 1 + 128.
+    EXPECT_EQ(ErrorByte(Send(WriteRequest(65409, QByteArray(128, 'z')))), 0);
+    EXPECT_EQ(sim.State().LayoutMemory.right(128), QByteArray(128, 'z'));
 }
 
 TEST(SimShortings, OnlyALoaderThatCanCheckAnswers) {
@@ -107,7 +130,10 @@ TEST_F(SimFirmwareRules, FirmwareWriteInterruptedBeforeItsFirstPageLeavesNoProgr
 
 TEST(SimDefaults, LoaderReportsTheKeyCountAndMemoriesMatchTheReportedSize) {
     const TSimState state = TSimState::Default();
-    EXPECT_EQ(state.LoaderInfo.KeyCount, std::optional<uint8_t>(120));
+    // A KB-64 (model 1) with 32 KiB of layout memory.
+    EXPECT_EQ(state.ProgramInfo.Model, 1);
+    EXPECT_EQ(state.ProgramInfo.MemSize, 32768);
+    EXPECT_EQ(state.LoaderInfo.KeyCount, std::optional<uint8_t>(64));
     EXPECT_FALSE(state.ProgramInfo.KeyCount.has_value());
     EXPECT_EQ(state.LayoutMemory.size(), state.ProgramInfo.MemSize);
     EXPECT_EQ(state.ProgramMemory.size(), state.LoaderInfo.MemSize);

@@ -39,7 +39,7 @@ TEST_F(SimState, ALaterSessionReadsBackWhatAnEarlierOneWrote) {
     state.ProgramMemory.fill('\x7E');
     sim.SetState(state);
     EnterLoader();
-    Send(RequestFor(Bytes({0x9C, 0x01, 0x01, 0xAA, 0xBB})));
+    Send(RequestFor(Bytes({0x9C, 0x01, 0x01}) + Block(Bytes({0xAA, 0xBB}))));
     sim.SaveState(path);
 
     TKeyboardSimulator later(clock);
@@ -98,9 +98,9 @@ TEST_F(SimState, RefusesBrokenFilesWithAClearError) {
          "not a keyboard simulator state"},
         {edit("\"FormatVersion\": 1", "\"FormatVersion\": 2"), "unsupported format version"},
         {edit("\"LoaderInfo\"", "\"Loader\""), "\"LoaderInfo\" is missing"},
-        {edit("\"MemSize\": 16384", "\"MemSize\": 70000"),
+        {edit("\"MemSize\": 32768", "\"MemSize\": 70000"),
          "\"MemSize\" must be a whole number from 0 to 65535"},
-        {edit("\"Model\": 3", "\"Model\": 2.5"), "\"Model\" must be a whole number from 0 to 255"},
+        {edit("\"Model\": 1", "\"Model\": 2.5"), "\"Model\" must be a whole number from 0 to 255"},
         {edit("\"Track1\": true", "\"Track1\": 1"), "\"Track1\" must be true or false"},
         {edit("\"LayoutMemory\": \"", "\"LayoutMemory\": \"*"),
          "\"LayoutMemory\" is not valid base64"},
@@ -139,11 +139,11 @@ TEST_F(SimState, SizesThatDisagreeAreRefused) {
         const char* reason;
     } cases[] = {
         {"loader reports another size", [](TSimState& s) { s.LoaderInfo.MemSize = 8192; },
-         "the program reports 16384 bytes of memory, the loader 8192"},
+         "the program reports 32768 bytes of memory, the loader 8192"},
         {"layout memory too small", [](TSimState& s) { s.LayoutMemory.chop(1); },
-         "the layout memory holds 16383 bytes, the keyboard reports 16384"},
+         "the layout memory holds 32767 bytes, the keyboard reports 32768"},
         {"program memory too large", [](TSimState& s) { s.ProgramMemory.append('x'); },
-         "the program memory holds 16385 bytes, the keyboard reports 16384"},
+         "the program memory holds 32769 bytes, the keyboard reports 32768"},
     };
     for (const auto& c : cases) {
         TSimState state = TSimState::Default();

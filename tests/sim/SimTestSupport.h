@@ -14,6 +14,11 @@ inline QByteArray Bytes(std::initializer_list<int> values) {
     return bytes;
 }
 
+// One block as the firmware takes it: the bytes given, then zeros up to 128.
+inline QByteArray Block(const QByteArray& start) {
+    return start + QByteArray(128 - start.size(), '\0');
+}
+
 // A request frame around a payload, for table tests where the frame bytes themselves are not
 // the point.
 inline QByteArray RequestFor(const QByteArray& payload) {

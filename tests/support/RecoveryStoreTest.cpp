@@ -190,9 +190,10 @@ TEST_F(RecoveryStoreTest, AStoreFolderThatIsALinkOrAFileIsLeftAlone) {
             EXPECT_TRUE(store->TakeOrphans().isEmpty());
             store->ReleaseOrphans();
             EXPECT_FALSE(store->Save(1, {QStringLiteral("Layout 1"), {}, 0}, ValidText));
+            EXPECT_FALSE(store->Save(1, {QStringLiteral("Layout 1"), {}, 0}, ValidText));
         }
         EXPECT_EQ(Tree(dir.path()), before);
-        EXPECT_EQ(Errors().size(), 1); // the copy not written
+        EXPECT_EQ(Errors().size(), 1); // the copy not written, said once
         heard.clear();
     }
 }

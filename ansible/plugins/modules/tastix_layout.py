@@ -11,6 +11,10 @@ description:
     (C(tastix-cli write-layout)), so a second run changes nothing.
   - Each write is read back and compared, and the layout it overwrote is kept as a backup
     unless O(backup=false).
+  - A keyboard that should not take the layout is not written and fails the task with the
+    reason C(tastix-cli write-layout) gives: the layout has errors, the keyboard runs a program
+    older than 2.8, reports another model, fewer keys or fewer key lock positions. O(force)
+    writes it all the same.
   - Supports check mode, reporting the keyboards that would be written.
 options:
   src:
@@ -37,6 +41,13 @@ options:
     description: Keep the overwritten layout in the user's C(~/.local/state/tastix/Backups).
     type: bool
     default: true
+  force:
+    description:
+      - Write also where C(tastix-cli write-layout) refuses the layout (C(--force)): a layout
+        with errors, a keyboard program older than 2.8, another keyboard model, fewer keys or
+        key lock positions than the layout's model.
+    type: bool
+    default: false
 author: Morvena
 """
 
@@ -87,12 +98,19 @@ def keyboard(row, changed, result, backup=""):
                 changed=changed, backup=backup, result=result)
 
 
+def refusal_of(row):
+    """The CLI's message, its --force advice told as this module's option."""
+    return failure_of(row).replace("--force writes the layout all the same.",
+                                   "force=true writes the layout all the same.")
+
+
 def main():
     module = AnsibleModule(
         argument_spec=dict(
             src=dict(type="path", required=True),
             state=dict(type="str", choices=["present"], default="present"),
             backup=dict(type="bool", default=True),
+            force=dict(type="bool", default=False),
             **DEVICE_OPTIONS),
         supports_check_mode=True)
     src = module.params["src"]
@@ -118,13 +136,15 @@ def main():
             arguments += ["--device", row["device"]]
         if not module.params["backup"]:
             arguments.append("--no-backup")
+        if module.params["force"]:
+            arguments.append("--force")
         _, written = run_json(module, arguments)
         failures = []
         for row in written:
             if row.get("succeeded"):
                 keyboards.append(keyboard(row, True, row.get("result", ""), row.get("backup", "")))
             else:
-                failures.append("%s: %s" % (row.get("device", ""), failure_of(row)))
+                failures.append("%s: %s" % (row.get("device", ""), refusal_of(row)))
                 keyboards.append(keyboard(row, False, row.get("result", "")))
         if failures:
             module.fail_json(msg="; ".join(failures), keyboards=keyboards,

@@ -116,7 +116,7 @@ protected:
         const QString in = parser.positionalArguments().at(1);
         TKBLayout& layout = context.LoadLayout(in, parser, QStringLiteral("from"));
         const bool force = parser.isSet(QStringLiteral("force"));
-        CheckLayoutToWrite(context, layout, force);
+        WarnLayoutErrors(context, layout);
         ApplySafetyOptions(context.Settings(), parser);
         const bool verify = context.Settings().VerifyAfterWrite();
 
@@ -125,11 +125,11 @@ protected:
         const bool interrupted = RunCliBatch(
             batch,
             [force](TKeyboardManager& manager, TKBLayout& copy) {
-                if (!force && manager.NeedsFirmwareUpdate())
-                    throw EError(TKeyboardManager::FirmwareUpdateQuestion() +
-                                 QStringLiteral("\"tastix-cli write-firmware\" updates it; "
-                                                "--force writes the layout all the same."));
-                manager.WriteLayout(copy);
+                try {
+                    manager.WriteLayout(copy, !force);
+                } catch (const EWriteRefused& refused) {
+                    throw RefusedWithForceNote(refused);
+                }
             },
             context.Err(), ShowProgress(parser));
 

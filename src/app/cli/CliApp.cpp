@@ -26,11 +26,16 @@ void AddGlobalOptions(QCommandLineParser& parser) {
                       QStringLiteral("Folder of the daily log files (default: "
                                      "~/.local/state/tastix/Logs)."),
                       QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("sim-model"),
+                      QStringLiteral("Model number of a new simulated keyboard (--device sim, a "
+                                     "new sim:FILE; default 1, KB-64; see \"tastix-cli "
+                                     "models\")."),
+                      QStringLiteral("id")});
 }
 
 QString Usage(const std::vector<std::unique_ptr<TCliCommand>>& commands) {
     QString text = QStringLiteral("Usage: tastix-cli [--data DIR] [--settings FILE] [--log-dir "
-                                  "DIR] COMMAND [ARGUMENTS]\n\nCommands:\n");
+                                  "DIR] [--sim-model ID] COMMAND [ARGUMENTS]\n\nCommands:\n");
     for (const auto& command : commands)
         text +=
             QStringLiteral("  %1%2\n").arg(command->Name().leftJustified(16), command->Summary());
@@ -82,10 +87,10 @@ int RunCommand(const TCliCommand& command, const QStringList& arguments, QTextSt
         throw EUsage(QStringLiteral("%1: unexpected argument \"%2\"")
                          .arg(command.Name(), positional.at(wanted)));
 
-    TCliContext context(out, err,
-                        {parser.value(QStringLiteral("data")),
-                         parser.value(QStringLiteral("settings")),
-                         parser.value(QStringLiteral("log-dir"))});
+    TCliContext context(
+        out, err,
+        {parser.value(QStringLiteral("data")), parser.value(QStringLiteral("settings")),
+         parser.value(QStringLiteral("log-dir")), parser.value(QStringLiteral("sim-model"))});
     return command.Run(context, parser);
 }
 

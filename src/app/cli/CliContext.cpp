@@ -3,6 +3,7 @@
 #include "app/cli/CliLogCapture.h"
 #include "manager/KeyboardManager.h"
 #include "model/KBLayout.h"
+#include "sim/SimModel.h"
 #include "support/AppSettings.h"
 #include "support/DataPaths.h"
 #include "support/Error.h"
@@ -36,6 +37,12 @@ QString FormatNameForExtension(const QString& fileName, const QString& optionNam
 }
 
 } // namespace
+
+TSimModel TCliContext::SimulatedModel() {
+    if (paths_.SimModel.isEmpty())
+        return {};
+    return SimModelOf(::SimulatedModel(Manager().Keyboards(), paths_.SimModel));
+}
 
 TCliContext::TCliContext(QTextStream& out, QTextStream& err, TPaths paths)
     : out_(out), err_(err), paths_(std::move(paths)) {}

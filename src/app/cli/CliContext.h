@@ -13,6 +13,7 @@ class TAppSettings;
 class TKBLayout;
 class TKBLayoutFormat;
 class TKeyboardManager;
+struct TSimModel;
 
 // What every command shares: the output streams, the data, settings and log locations
 // from the global options, and the keyboard manager built from them on first use.
@@ -22,6 +23,7 @@ public:
         QString DataDir;      // empty: the data beside the executable
         QString SettingsFile; // empty: the user's settings file
         QString LogDir;       // empty: the user's log folder
+        QString SimModel;     // the model of a new simulated keyboard; empty: KB-64
     };
 
     TCliContext(QTextStream& out, QTextStream& err, TPaths paths);
@@ -38,6 +40,8 @@ public:
     // The same, with keyboards added to the system's ones; only before the first Manager().
     void SetDeviceOptions(TSystemDeviceOptions options) { deviceOptions_ = std::move(options); }
     TAppSettings& Settings();
+    // What a new simulated keyboard reports (--sim-model); needs the manager's models.
+    TSimModel SimulatedModel();
 
     // The format named by the option (xml, bin30, bin28 or bin13); without the option, the
     // one the file's extension tells (.xml is xml, .bin is bin30).

@@ -62,7 +62,7 @@ TKeyboardManager& TCliDevice::Prepare(const QString& deviceText) {
     if (named && !context_.Settings().DevicePaths().contains(deviceText, Qt::CaseInsensitive))
         options.Names << deviceText;
     options.MakeSimulated = [this](const TDeviceName& simName, int id) {
-        simulators_.push_back(std::make_unique<TCliSimulator>(simName));
+        simulators_.push_back(std::make_unique<TCliSimulator>(simName, context_.SimulatedModel()));
         return simulators_.back()->MakeDevice(id);
     };
     context_.SetDeviceOptions(std::move(options));

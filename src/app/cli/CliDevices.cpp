@@ -55,7 +55,7 @@ TKeyboardManager& TCliDevices::Prepare(const QStringList& deviceTexts) {
             options.Names << text;
     }
     options.MakeSimulated = [this](const TDeviceName& simName, int id) {
-        simulators_.push_back(std::make_unique<TCliSimulator>(simName));
+        simulators_.push_back(std::make_unique<TCliSimulator>(simName, context_.SimulatedModel()));
         return simulators_.back()->MakeDevice(id);
     };
     context_.SetDeviceOptions(std::move(options));

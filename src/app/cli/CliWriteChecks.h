@@ -1,5 +1,7 @@
 #pragma once
 
+#include "manager/WriteRefusal.h"
+
 #include <QCommandLineParser>
 
 class TAppSettings;
@@ -8,5 +10,7 @@ class TKBLayout;
 
 // Read-back and backup as the settings say, unless --no-verify or --no-backup turn them off.
 void ApplySafetyOptions(TAppSettings& settings, const QCommandLineParser& parser);
-// A layout with errors is refused unless forced; its messages are shown as warnings.
-void CheckLayoutToWrite(TCliContext& context, TKBLayout& layout, bool force);
+// The layout check's messages, as warnings; the keyboard's manager refuses the write.
+void WarnLayoutErrors(TCliContext& context, TKBLayout& layout);
+// What the manager refused, with what --force does about it.
+EError RefusedWithForceNote(const EWriteRefused& refused);

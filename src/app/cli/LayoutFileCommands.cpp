@@ -1,8 +1,10 @@
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliContext.h"
+#include "formats/FormatLosses.h"
 #include "formats/LayoutFormat.h"
 #include "manager/KeyboardManager.h"
 #include "model/KBLayout.h"
+#include "support/Error.h"
 
 namespace {
 
@@ -75,11 +77,18 @@ public:
         parser.setApplicationDescription(
             QStringLiteral("Reads a layout file and writes it in another format. A binary "
                            "file carries the\nlowest program version of its format: bin13 "
-                           "256, bin28 512, bin30 523."));
+                           "256, bin28 512, bin30 523. What the format\nwritten does not keep "
+                           "(pictures, notes, sections or settings the image has no\nroom for) "
+                           "is named on stderr, one warning a kind, and the file is written\n"
+                           "all the same; with --strict nothing is written and the exit code "
+                           "is 2."));
         parser.addPositionalArgument(QStringLiteral("in"), QStringLiteral("Layout to read."));
         parser.addPositionalArgument(QStringLiteral("out"), QStringLiteral("File to write."));
         parser.addOption(FormatOption(QStringLiteral("from"), QStringLiteral("the file read")));
         parser.addOption(FormatOption(QStringLiteral("to"), QStringLiteral("the file written")));
+        parser.addOption({QStringLiteral("strict"),
+                          QStringLiteral("Write nothing when the format written would lose "
+                                         "anything the layout holds.")});
     }
 
     int Run(TCliContext& context, const QCommandLineParser& parser) const override {
@@ -88,7 +97,15 @@ public:
         // Both names are checked before anything is read.
         TKBLayoutFormat& to = context.Format(out, parser, QStringLiteral("to"));
         context.Format(in, parser, QStringLiteral("from"));
-        to.SaveToFile(context.LoadLayout(in, parser, QStringLiteral("from")), out);
+        TKBLayout& layout = context.LoadLayout(in, parser, QStringLiteral("from"));
+        const std::vector<TFormatLoss> losses = FormatLosses(to, layout);
+        for (const TFormatLoss& loss : losses)
+            context.Warn(QStringLiteral("%1: %2").arg(out, loss.Text()));
+        if (!losses.empty() && parser.isSet(QStringLiteral("strict")))
+            throw EError(QStringLiteral("%1 not written: its format would lose what the "
+                                        "warnings name (--strict)")
+                             .arg(out));
+        to.SaveToFile(layout, out);
         return 0;
     }
 };

@@ -65,6 +65,19 @@ protected:
     }
 };
 
+// The manager's refusals with what --force does about them.
+class TCliWriteLayoutOperation : public TWriteLayoutOperation {
+public:
+    using TWriteLayoutOperation::TWriteLayoutOperation;
+    void Execute() override {
+        try {
+            TWriteLayoutOperation::Execute();
+        } catch (const EWriteRefused& refused) {
+            throw RefusedWithForceNote(refused);
+        }
+    }
+};
+
 class TWriteLayoutCommand : public TDeviceCommand {
 public:
     QString Name() const override { return QStringLiteral("write-layout"); }
@@ -86,29 +99,18 @@ protected:
         parser.addOption(FormatOption(QStringLiteral("from"), QStringLiteral("the file read")));
         parser.addOption({QStringLiteral("force"),
                           QStringLiteral("Write a layout with errors, to an old keyboard "
-                                         "program, or to another keyboard model.")});
+                                         "program, to another keyboard model, or to one with "
+                                         "fewer keys or key lock positions.")});
         parser.addOption(NoVerifyOption());
         parser.addOption(NoBackupOption());
     }
     int RunOnDevice(TCliDevice& device, const QCommandLineParser& parser) const override {
         const QString in = parser.positionalArguments().at(1);
         TKBLayout& layout = device.Context().LoadLayout(in, parser, QStringLiteral("from"));
-        const bool force = parser.isSet(QStringLiteral("force"));
-        CheckLayoutToWrite(device.Context(), layout, force);
-        if (!force && device.Manager().NeedsFirmwareUpdate())
-            throw EError(TKeyboardManager::FirmwareUpdateQuestion() +
-                         QStringLiteral("\"tastix-cli write-firmware\" updates it; --force "
-                                        "writes the layout all the same."));
-        if (!force) {
-            const QString mismatch = device.Manager().ModelMismatch(
-                layout.Keyboard(), device.Manager().Driver().GetDeviceInfo());
-            if (!mismatch.isEmpty())
-                throw EError(mismatch +
-                             QStringLiteral("\n--force writes the layout all the same."));
-        }
+        WarnLayoutErrors(device.Context(), layout);
         ApplySafetyOptions(device, parser);
-        const int code =
-            device.Run(std::make_shared<TWriteLayoutOperation>(device.Manager(), layout));
+        const int code = device.Run(std::make_shared<TCliWriteLayoutOperation>(
+            device.Manager(), layout, !parser.isSet(QStringLiteral("force"))));
         ReportBackup(device);
         return code;
     }
@@ -230,20 +232,23 @@ void ApplySafetyOptions(TAppSettings& settings, const QCommandLineParser& parser
         settings.SetBackupBeforeWrite(false);
 }
 
-void CheckLayoutToWrite(TCliContext& context, TKBLayout& layout, bool force) {
+void WarnLayoutErrors(TCliContext& context, TKBLayout& layout) {
     QStringList messages;
-    bool valid = false;
     {
         const TCliMessageCapture capture(messages);
-        valid = layout.IsValid();
+        layout.IsValid();
     }
-    if (valid)
-        return;
     for (const QString& message : messages)
         context.Warn(message);
-    if (!force)
-        throw EError(QStringLiteral("Layout has invalid scancode sequence.\r\n--force "
-                                    "writes it all the same."));
+}
+
+EError RefusedWithForceNote(const EWriteRefused& refused) {
+    QString note;
+    for (const TWriteRefusal& refusal : refused.Refusals())
+        if (refusal.Kind == TWriteRefusal::rkOldProgram)
+            note += QStringLiteral("\n\"tastix-cli write-firmware\" updates the program.");
+    return EError(refused.Message() + note +
+                  QStringLiteral("\n--force writes the layout all the same."));
 }
 
 std::unique_ptr<TCliCommand> MakeReadLayoutCommand() {

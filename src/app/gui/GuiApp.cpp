@@ -4,8 +4,10 @@
 #include "app/gui/SimulatorDeviceSource.h"
 #include "manager/KeyboardManager.h"
 #include "model/LogMessage.h"
+#include "sim/SimModel.h"
 #include "support/AppSettings.h"
 #include "support/DataPaths.h"
+#include "support/Error.h"
 #include "support/LogFile.h"
 #include "support/RecoveryStore.h"
 #include "support/Version.h"
@@ -24,6 +26,7 @@
 #include <QSettings>
 #include <QTextStream>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -41,6 +44,7 @@ struct TOptions {
     QString SettingsFile;
     QString LogDir;
     bool Simulator = false;
+    QString SimulatorModel; // empty: a KB-64
     bool QuitWhenShown = false;
 };
 
@@ -75,18 +79,29 @@ TOptions ParseOptions(const QStringList& arguments) {
         QStringLiteral("dir"));
     const QCommandLineOption simulator(
         QStringLiteral("simulator"),
-        QStringLiteral("Add the \"Virtual keyboard\", a simulated keyboard, to the device list."));
+        QStringLiteral("Add the \"Virtual keyboard\", a simulated keyboard, to the device list: "
+                       "a KB-64 (model 1) with 32 KiB of layout memory."));
+    const QCommandLineOption simulatorModel(
+        QStringLiteral("simulator-model"),
+        QStringLiteral("Make the \"Virtual keyboard\" one of the model with that number "
+                       "(implies --simulator)."),
+        QStringLiteral("id"));
     const QCommandLineOption quitWhenShown(
         QStringLiteral("quit-when-shown"),
         QStringLiteral("Quit as soon as the main window is shown, asking nothing and keeping "
                        "no window state (start-up timing)."));
-    parser.addOptions({data, settings, logDir, simulator, quitWhenShown});
+    parser.addOptions({data, settings, logDir, simulator, simulatorModel, quitWhenShown});
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QStringLiteral("Layout files to open (XML or binary images)."),
                                  QStringLiteral("[files...]"));
     parser.process(arguments);
-    return {parser.positionalArguments(), parser.value(data),      parser.value(settings),
-            parser.value(logDir),         parser.isSet(simulator), parser.isSet(quitWhenShown)};
+    return {parser.positionalArguments(),
+            parser.value(data),
+            parser.value(settings),
+            parser.value(logDir),
+            parser.isSet(simulator) || parser.isSet(simulatorModel),
+            parser.value(simulatorModel),
+            parser.isSet(quitWhenShown)};
 }
 
 // Qt aborts when it finds no display; a user on a terminal (ssh on a till) gets told what
@@ -168,11 +183,22 @@ int RunGui(int argc, char* argv[]) {
                           DataPaths::ShippedDir(QStringLiteral("Translations")));
 
     IDeviceSourcePtr devices = SystemDeviceSource(settings, log);
+    std::shared_ptr<TSimulatorDeviceSource> simulated;
     if (options.Simulator)
-        devices = std::make_shared<TSimulatorDeviceSource>(devices);
+        devices = simulated = std::make_shared<TSimulatorDeviceSource>(devices);
     auto manager = std::make_unique<TKeyboardManager>(DataPaths::DataDir(options.DataDir), settings,
                                                       log, devices);
     manager->LoadData();
+    if (!options.SimulatorModel.isEmpty()) {
+        // A model the definitions do not know is a mistake on the command line.
+        try {
+            simulated->SetModel(
+                SimModelOf(SimulatedModel(manager->Keyboards(), options.SimulatorModel)));
+        } catch (const EError& e) {
+            std::fprintf(stderr, "tastix: %s\n", qPrintable(e.Message()));
+            return 2;
+        }
+    }
     TQtPrompt prompt;
     const auto windowState = WindowState(options);
     TMainServices services{*manager, settings, log, TLogMessage::Instance(), prompt, *windowState};

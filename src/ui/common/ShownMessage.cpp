@@ -39,6 +39,8 @@ constexpr const char* Messages[] = {
                                   "type %4 with %5 keys."),
     QT_TRANSLATE_NOOP("Messages", "The layout is for %1 (type %2, %3 keys); the keyboard reports "
                                   "type %4 with %5 keys: keys beyond %6 are not written."),
+    QT_TRANSLATE_NOOP("Messages", "The layout uses %1 key lock positions; the keyboard reports "
+                                  "%2: the others are not written."),
     // the keyboard access installer (Device menu)
     QT_TRANSLATE_NOOP("Messages", "Driver installed successfully\n%1"),
     QT_TRANSLATE_NOOP("Messages", "Driver uninstalled successfully\n%1"),

@@ -12,23 +12,17 @@ void TFirmwareCheckOperation::Cancel() {
 }
 
 void TFirmwareCheckOperation::Execute() {
-    IKeyboardDriver& driver = manager_.Driver();
-    TKeyboardMode mode;
-    driver.TrySetProgramMode(mode);
-    programValid_ = mode.ProgramValid;
-    info_ = programValid_ ? driver.GetProgramInfo() : driver.GetDeviceInfo();
-    // A keyboard without a valid program has nothing to update: writing a layout is allowed.
-    needsUpdate_ = programValid_ && TKeyboardManager::IsFirmwareOutdated(info_);
-    if (!needsUpdate_)
+    target_ = manager_.ReadWriteTarget();
+    if (!target_.ProgramValid || !TKeyboardManager::IsFirmwareOutdated(target_.Info))
         return;
     // The update needs a program for this model; an unknown model fails here, plainly.
-    modelName_ = manager_.Keyboards().ItemByID(info_.Model)->Name();
+    modelName_ = manager_.Keyboards().ItemByID(target_.Info.Model)->Name();
 }
 
 QString TFirmwareCheckOperation::ProgramText() const {
-    return programValid_
+    return target_.ProgramValid
                ? QCoreApplication::translate("TFirmwareCheckOperation", "program %1")
-                     .arg(info_.VersionText)
+                     .arg(target_.Info.VersionText)
                : QCoreApplication::translate("TFirmwareCheckOperation", "no valid program");
 }
 

@@ -2,6 +2,7 @@
 
 #include "device/KeyboardTypes.h"
 #include "manager/Operation.h"
+#include "manager/WriteRefusal.h"
 
 #include <QString>
 
@@ -11,8 +12,9 @@ class TKeyboardReport;
 // Device calls the main window makes besides the manager's operations. They run on the
 // operation thread like those, so the window never waits for a keyboard.
 
-// Before a layout or a program is written: what the keyboard runs. Does it run a program
-// older than 2.8? If so, which model it is, for the firmware update offered then.
+// Before a layout or a program is written: what the keyboard runs and reports about itself,
+// which the manager's write refusals judge. For a program older than 2.8, also the model
+// name, for the firmware update offered then.
 class TFirmwareCheckOperation : public IOperation {
 public:
     explicit TFirmwareCheckOperation(TKeyboardManager& manager) : manager_(manager) {}
@@ -20,18 +22,14 @@ public:
     void Execute() override;
     QString Name() const override { return QStringLiteral("checking keyboard firmware"); }
 
-    bool NeedsUpdate() const { return needsUpdate_; }
+    const TWriteTarget& Target() const { return target_; }
     QString ModelName() const { return modelName_; }
-    // The program's device information; the loader's when there is no valid program.
-    const TDeviceInfo& Info() const { return info_; }
     // "program 3.0", or that there is none.
     QString ProgramText() const;
 
 private:
     TKeyboardManager& manager_;
-    bool needsUpdate_ = false;
-    bool programValid_ = false;
-    TDeviceInfo info_;
+    TWriteTarget target_;
     QString modelName_;
 };
 

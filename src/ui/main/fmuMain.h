@@ -226,6 +226,8 @@ private:
                       const QStringList& shownArgs = {});
     // The device list's line of the current keyboard ("2. Virtual keyboard").
     QString CurrentDeviceText() const;
+    // The document showing that layout; none once it has closed.
+    TfmDoc* FindDocument(int layoutID) const;
     // Where a file dialog starts: the last folder, with the name proposed (none: the folder).
     QString DialogPath(const QString& name) const;
     // A file name for something of the current keyboard: "Virtual keyboard layout.bin".

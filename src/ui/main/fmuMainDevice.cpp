@@ -166,42 +166,44 @@ void TfmMain::WriteLayout() {
     TfmDoc& doc = RequireDocument();
     if (settings_.SaveBeforeUpload())
         SaveDocument();
-    if (!doc.Layout().IsValid() &&
-        prompt_.Ask(this, TPromptKind::Warning, tr("Attention"),
-                    tr("Layout has invalid scancode sequence.\nWrite layout?"),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                    QMessageBox::No) != QMessageBox::Yes)
-        return;
     // The keyboard gets what the document holds now, whatever is edited while the jobs run.
     auto write = std::make_shared<TWriteLayoutOperation>(manager_, doc.Layout());
     auto check = std::make_shared<TFirmwareCheckOperation>(manager_);
     RunOperation(check, [this, check, write, layoutID = doc.Layout().ID(),
                          device = CurrentDeviceText()] {
-        if (check->NeedsUpdate()) {
-            if (prompt_.Ask(this, TPromptKind::Warning, tr("Attention"),
-                            ShownMessage(Display(TKeyboardManager::FirmwareUpdateQuestion())),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
-                            QMessageBox::No) == QMessageBox::Yes)
-                UpdateFirmware(UpdateProgramFilter,
-                               QDir(manager_.DataDir()).filePath(QStringLiteral("Programs")) +
-                                   QLatin1Char('/'),
-                               check->ModelName());
-            return;
+        TfmDoc* checked = FindDocument(layoutID);
+        if (!checked)
+            return; // closed while the keyboard was asked
+        // The manager's refusals, each asked about; the layout check's messages go to the
+        // message window.
+        for (const TWriteRefusal& refusal :
+             manager_.WriteRefusals(checked->Layout(), check->Target())) {
+            if (refusal.Kind == TWriteRefusal::rkOldProgram) {
+                if (prompt_.Ask(this, TPromptKind::Warning, tr("Attention"),
+                                ShownMessage(Display(TKeyboardManager::FirmwareUpdateQuestion())),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                                QMessageBox::No) == QMessageBox::Yes)
+                    UpdateFirmware(UpdateProgramFilter,
+                                   QDir(manager_.DataDir()).filePath(QStringLiteral("Programs")) +
+                                       QLatin1Char('/'),
+                                   check->ModelName());
+                return;
+            }
+            const QString question =
+                refusal.Kind == TWriteRefusal::rkLayoutErrors
+                    ? tr("Layout has invalid scancode sequence.\nWrite layout?")
+                    : tr("%1 Write anyway?").arg(ShownMessage(refusal.Text));
+            if (prompt_.Ask(this, TPromptKind::Warning, tr("Attention"), question,
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                            QMessageBox::No) != QMessageBox::Yes)
+                return;
         }
-        const QString mismatch = manager_.ModelMismatch(write->Written().Keyboard(), check->Info());
-        if (!mismatch.isEmpty() && prompt_.Ask(this, TPromptKind::Warning, tr("Attention"),
-                                               tr("%1 Write anyway?").arg(ShownMessage(mismatch)),
-                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                                               QMessageBox::No) != QMessageBox::Yes)
-            return;
         const bool verify = settings_.VerifyAfterWrite();
         RunOperation(write, [this, write, layoutID, device, verify] {
             // What the keyboard told about itself, as a read would give it.
-            for (TfmDoc* doc : Documents()) {
-                if (doc->Layout().ID() == layoutID) {
-                    doc->Layout().SetKeyCount(write->Written().KeyCount());
-                    doc->Layout().SetProgramVersion(write->Written().ProgramVersion());
-                }
+            if (TfmDoc* doc = FindDocument(layoutID)) {
+                doc->Layout().SetKeyCount(write->Written().KeyCount());
+                doc->Layout().SetProgramVersion(write->Written().ProgramVersion());
             }
             const auto time = JobTime();
             ReportResult(WrittenText(verify),
@@ -209,6 +211,13 @@ void TfmMain::WriteLayout() {
                          WrittenArgs(QLocale(), device, write->ImageSize(), time));
         });
     });
+}
+
+TfmDoc* TfmMain::FindDocument(int layoutID) const {
+    for (TfmDoc* doc : Documents())
+        if (doc->Layout().ID() == layoutID)
+            return doc;
+    return nullptr;
 }
 
 std::chrono::milliseconds TfmMain::JobTime() const {

@@ -286,11 +286,13 @@ TEST_F(MainDeviceTest, AnInvalidLayoutIsWrittenOnlyWhenTheUserAgrees) {
     Key(Layout(), 0, 1, 1)->SetKeyType(ktMacros);
     Key(Layout(), 0, 1, 1)->PressCodes()->SetText(QStringLiteral("+A"));
     prompt.AnswerButton(QMessageBox::No);
+    // Asked once the keyboard has told about itself, as every refusal is.
     Trigger(TCommand::WriteLayout);
-    EXPECT_FALSE(main->JobRunning());
+    WaitForJob();
     ASSERT_EQ(prompt.Questions().size(), 1);
     EXPECT_EQ(prompt.Questions().first().Text,
               QStringLiteral("Layout has invalid scancode sequence.\nWrite layout?"));
+    EXPECT_TRUE(MemoryBlank());
     EXPECT_EQ(prompt.Questions().first().Kind, TPromptKind::Warning);
 
     prompt.AnswerButton(QMessageBox::Yes);
@@ -502,6 +504,12 @@ TEST_F(MainWindowTest, TheSimulatorAddsTheVirtualKeyboard) {
     list->setCurrentIndex(1);
     emit list->activated(1);
     EXPECT_EQ(settings->DeviceName(), QStringLiteral("Virtual keyboard"));
+    // A KB-64 (model 1) with 32 KiB, as the command line's simulated keyboard.
+    const TDeviceInfo info = manager->Driver().GetLoaderInfo();
+    EXPECT_EQ(info.Model, 1);
+    EXPECT_EQ(info.KeyCount, 64);
+    EXPECT_EQ(info.MemSize, 32768);
+    manager->Driver().SetMode(amProgram, dmData);
 
     Trigger(TCommand::New);
     Key(Layout(), 0, 1, 1)->SetKeyType(ktMacros);

@@ -281,8 +281,14 @@ TEST_F(MainWindowTest, ABinaryImageSaysWhatItDropsBeforeSaving) {
     Key(Layout(), 1, 1, 1)->Picture()->SetText(QStringLiteral("same key, other layer"));
     Key(Layout(), 0, 2, 1)->Picture()->SetText(QStringLiteral("Total"));
     const QString image = FilePath(QStringLiteral("image.bin"));
+    Layout().Layers()->Items(1)->IButton()->SetSendCode(false);
+    Layout().Layers()->Items(1)->IButton()->Prefix()->SetText(QStringLiteral("+A -A"));
     const QString question =
-        QStringLiteral("The 3.0 image keeps no pictures or notes; 2 keys have them. Save anyway?");
+        QStringLiteral("The 3.0 image does not keep everything this layout holds:\n"
+                       "\u2022 2 keys lose their picture or caption\n"
+                       "\u2022 1 key loses its note\n"
+                       "\u2022 1 iButton reader in search mode loses its prefix, suffix and sound\n"
+                       "Save anyway?");
 
     prompt.AnswerSaveFile(TFileChoice{image, 3});
     prompt.AnswerButtonOnce(QMessageBox::No, false);

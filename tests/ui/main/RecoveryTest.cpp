@@ -210,8 +210,7 @@ TEST_F(RecoveryTest, AStartLeavesLinkedFoldersAndTheirFilesAlone) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     const std::pair<QString, QString> links[] = {
-        {user, QDir(recoveryDir).filePath(QStringLiteral("100-1"))},
-        {user, recoveryDir}};
+        {user, QDir(recoveryDir).filePath(QStringLiteral("100-1"))}, {user, recoveryDir}};
     for (const auto& [target, link] : links) {
         SCOPED_TRACE(link.toStdString());
         QDir(recoveryDir).removeRecursively();
