@@ -1,5 +1,6 @@
 #include "ui/device/ProgressWindow.h"
 
+#include "DialogButtons.h"
 #include "Screenshots.h"
 #include "ScriptedPrompt.h"
 #include "manager/Progress.h"
@@ -150,14 +151,14 @@ TEST(ProgressWindowLockTest, TheQuestionHoldsTheTrackersLock) {
     progress.Start(4, 256, QStringLiteral("Reading layout"));
     progressWindow.show();
     prompt.AnswerButton(QMessageBox::No);
-    progressWindow.reject();
+    ClickCancel(progressWindow); // its Stop button
     EXPECT_TRUE(prompt.BlockedWhileAsking);
     EXPECT_TRUE(progressWindow.isVisible());
 
     // A job that ends while the question is open closes the window whatever the answer.
     prompt.EndJobWhileAsking = true;
     prompt.AnswerButton(QMessageBox::No);
-    progressWindow.reject();
+    ClickCancel(progressWindow); // its Stop button
     EXPECT_FALSE(progressWindow.isVisible());
     EXPECT_TRUE(prompt.Mistakes().isEmpty());
 }

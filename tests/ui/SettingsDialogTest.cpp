@@ -1,5 +1,6 @@
 #include "ui/settings/SettingsDialog.h"
 
+#include "DialogButtons.h"
 #include "QtPrinters.h"
 #include "Screenshots.h"
 #include "ScriptedPrompt.h"
@@ -90,7 +91,7 @@ TEST_F(SettingsDialogTest, ASingleDeviceIsShownButDisabledUntilARescanFindsMore)
     EXPECT_EQ(list->currentData().toInt(), 1);
     EXPECT_TRUE(Child<QPushButton>("updateDevices")->isEnabled());
     list->setCurrentIndex(1);
-    dialog.accept();
+    ClickOk(dialog);
     EXPECT_EQ(devices.current, 2);
 }
 
@@ -133,7 +134,7 @@ TEST_F(SettingsDialogTest, CancelAfterChangingTheFontChangesNothing) {
     prompt.AnswerFont(QFont(QStringLiteral("DejaVu Serif"), 14));
     Click("chooseFont");
     Child<QCheckBox>("saveBeforeUpload")->setChecked(true);
-    dialog.reject();
+    ClickCancel(dialog);
     EXPECT_EQ(QApplication::font(), before);
     EXPECT_EQ(settings.Font(), stored);
     EXPECT_FALSE(settings.SaveBeforeUpload());
@@ -168,7 +169,7 @@ TEST_F(SettingsDialogTest, TheLogFileIsChosenInAFileDialog) {
 
 TEST_F(SettingsDialogTest, AStoredFaceThisSystemLacksKeepsItsName) {
     // "MS Sans Serif" is drawn in Qt's nearest match, but OK stores the name unchanged.
-    dialog.accept();
+    ClickOk(dialog);
     EXPECT_EQ(settings.Font().Name, QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(ToQFont(settings.Font()).family(), QStringLiteral("MS Sans Serif"));
 }

@@ -15,6 +15,11 @@ TfmStdKey::TfmStdKey(const TCodeTables& tables, QWidget* parent)
 
 TfmStdKey::~TfmStdKey() = default;
 
+void TfmStdKey::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ui_->keyList->setFocus();
+}
+
 const TCodeTable* TfmStdKey::CurrentTable() const {
     const int index = ui_->codesetList->currentIndex();
     return index >= 0 && index < tables_.Count() ? tables_.Items(index) : nullptr;

@@ -26,6 +26,10 @@ public:
 
     Ui::StdKeyDialog& Form() const { return *ui_; }
 
+protected:
+    // Each opening starts in the key list, where Enter confirms, not on the button used last.
+    void showEvent(QShowEvent* event) override;
+
 private:
     const TCodeTable* CurrentTable() const;
     void FillKeys();

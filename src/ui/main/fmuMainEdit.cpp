@@ -106,7 +106,8 @@ QString TfmMain::PS2DriverVersion() const {
 void TfmMain::ShowSettings() {
     TManagerSettingsDevices devices(manager_);
     TfmSettings dialog(settings_, devices, KeyboardChoices(manager_.Keyboards()), prompt_, this);
-    dialog.exec();
+    dialog.Load();
+    modal_(dialog);
     // The dialog may have chosen another keyboard or looked for keyboards again.
     FillDeviceList();
 }

@@ -33,11 +33,6 @@ TfmSettings::TfmSettings(TAppSettings& settings, ISettingsDevices& devices,
 
 TfmSettings::~TfmSettings() = default;
 
-int TfmSettings::exec() {
-    Load();
-    return QDialog::exec();
-}
-
 void TfmSettings::Load() {
     ui_->pages->setCurrentIndex(0);
     ui_->saveBeforeUpload->setChecked(settings_.SaveBeforeUpload());

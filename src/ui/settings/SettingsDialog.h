@@ -23,9 +23,8 @@ public:
                 IPrompt& prompt, QWidget* parent = nullptr);
     ~TfmSettings() override;
 
-    // Fills the pages from the settings and the device list; exec() does it before showing.
+    // Fills the pages from the settings and the device list; called before each showing.
     void Load();
-    int exec() override;
 
     // The font as the dialog holds it; it reaches the settings only on OK.
     const TFontValue& Font() const { return font_; }

@@ -1,3 +1,4 @@
+#include "DialogButtons.h"
 #include "EditorFixture.h"
 #include "QtPrinters.h"
 #include "model/LogMessage.h"
@@ -35,14 +36,14 @@ protected:
     void FindWith(const QString& text) {
         script.Then<TfmFind>([text](TfmFind& dialog) {
             QTest::keyClicks(dialog.Form().findList, text);
-            dialog.accept();
+            ClickOk(dialog);
         });
     }
     void ReplaceWith(const QString& from, const QString& to) {
         script.Then<TfmReplace>([from, to](TfmReplace& dialog) {
             dialog.Form().findList->setEditText(from);
             dialog.Form().replaceList->setEditText(to);
-            dialog.accept();
+            ClickOk(dialog);
         });
     }
 

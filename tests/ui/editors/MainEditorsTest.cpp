@@ -1,3 +1,4 @@
+#include "DialogButtons.h"
 #include "QtPrinters.h"
 #include "main/MainFixture.h"
 #include "model/KeyPicture.h"
@@ -54,8 +55,7 @@ TEST_F(MainEditorsTest, FindShowsItsHitsInTheMessageWindow) {
     modal = [](QDialog& dialog) {
         auto& find = dynamic_cast<TfmFind&>(dialog);
         find.Form().findList->setEditText(QStringLiteral("enter"));
-        find.accept();
-        return int(QDialog::Accepted);
+        return ClickOk(find);
     };
     Start();
     Key(Layout(), 0, 1, 1)->PressCodes()->SetText(QStringLiteral("+ENTER -ENTER"));

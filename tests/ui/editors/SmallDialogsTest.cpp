@@ -1,4 +1,5 @@
 #include "DataManager.h"
+#include "DialogButtons.h"
 #include "EditorFixture.h"
 #include "QtPrinters.h"
 #include "model/CodeTable.h"
@@ -58,7 +59,7 @@ TEST(NotesDialogTest, OkOnlyWithValidNotesAndFilesByLines) {
     TEditorScript script;
     TfmNotes dialog(script.Services());
     dialog.Open(QStringLiteral("C1;10"));
-    dialog.accept();
+    ClickOk(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(script.Errors, QStringList{QStringLiteral("Invalid notes format")});
 
@@ -83,7 +84,7 @@ TEST(NotesDialogTest, OkOnlyWithValidNotesAndFilesByLines) {
     EXPECT_EQ(script.Prompt.Questions().last().Filters.first(),
               QStringLiteral("Text files (*.txt)"));
 
-    dialog.accept();
+    ClickOk(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     dialog.Form().clearButton->click();
     EXPECT_EQ(dialog.NotesText(), QString());

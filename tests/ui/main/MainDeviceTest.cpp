@@ -1,4 +1,5 @@
 #include "DeviceFixture.h"
+#include "DialogButtons.h"
 #include "MainFixture.h"
 #include "Screenshots.h"
 #include "app/gui/SimulatorDeviceSource.h"
@@ -264,7 +265,7 @@ TEST_F(MainDeviceTest, WriteAndReadALayoutWithTheProgressWindowThenACancelLeaves
     Trigger(TCommand::WriteLayout);
     ASSERT_TRUE(QTest::qWaitFor([this] { return main->ProgressWindow().isVisible(); }, 60000));
     prompt.AnswerButton(QMessageBox::Yes);
-    main->ProgressWindow().reject();
+    ClickCancel(main->ProgressWindow()); // its Stop button
     release = true;
     WaitForJob();
     EXPECT_EQ(prompt.Texts(), QStringList{StopQuestion});

@@ -1,3 +1,4 @@
+#include "DialogButtons.h"
 #include "QtPrinters.h"
 #include "main/MainFixture.h"
 #include "model/KeyGroups.h"
@@ -94,9 +95,11 @@ public:
                 ADD_FAILURE() << "unexpected dialog " << dialog.windowTitle().toStdString();
                 return int(QDialog::Rejected);
             }
+            DialogButtons::Show(dialog);
             fill(*typed);
-            dialog.accept();
-            return int(QDialog::Accepted);
+            const int result = ClickOk(dialog);
+            dialog.hide();
+            return result;
         };
     }
 

@@ -72,9 +72,7 @@ TEST_F(MainSectionsTest, EachCommandEditsTheSectionOfTheCurrentLayer) {
             iButton->Form().searchRadio->setChecked(true);
         else if (auto* wheel = dynamic_cast<TfmScrollWheel*>(&dialog))
             wheel->Form().scrollUpCodesEdit->setText(QStringLiteral("+Up -Up"));
-        dialog.setResult(QDialog::Rejected);
-        dialog.accept();
-        return dialog.result();
+        return ClickOk(dialog);
     };
     CreateMain(1);
     Trigger(TCommand::New);

@@ -26,7 +26,7 @@ TEST_F(SectionDialogsTest, ReaderKeepsWhatOkWroteBeforeAFailingTextAndCancelPuts
             form.track1PrefixEdit->setText(QStringLiteral("+A -A"));
             form.track3SuffixEdit->setText(QStringLiteral("+NOSUCHKEY"));
             form.notesEdit->setText(QStringLiteral("C1;10;5"));
-            dialog.accept();
+            ClickOk(dialog);
             EXPECT_EQ(dialog.result(), QDialog::Rejected); // still open
             EXPECT_EQ(dialog.focusWidget(), form.track3SuffixEdit);
             EXPECT_EQ(script.Errors.size(), 1);
@@ -34,7 +34,7 @@ TEST_F(SectionDialogsTest, ReaderKeepsWhatOkWroteBeforeAFailingTextAndCancelPuts
             EXPECT_FALSE(msr.Tracks()->Items(1)->Enabled());
             EXPECT_EQ(msr.Tracks()->Items(0)->Prefix()->GetText(), QStringLiteral("+A -A"));
             EXPECT_TRUE(msr.Notes()->IsEmpty());
-            dialog.reject();
+            ClickCancel(dialog);
         },
         QDialog::Rejected);
     EXPECT_FALSE(sections.MSR().Execute(msr));
@@ -144,10 +144,10 @@ TEST_F(SectionDialogsTest, KeyLockOkWithAnInvalidTextStaysOpenAndCopiesNothingBa
             dialog.Form().positionList->setCurrentRow(4);
             dialog.Form().lockCheck->setChecked(true);
             dialog.Form().codesEdit->setText(QStringLiteral("+NOSUCHKEY"));
-            dialog.accept();
+            ClickOk(dialog);
             EXPECT_EQ(dialog.result(), QDialog::Rejected);
             EXPECT_EQ(dialog.focusWidget(), dialog.Form().codesEdit);
-            dialog.reject();
+            ClickCancel(dialog);
         },
         QDialog::Rejected);
     EXPECT_FALSE(sections.KeyLock().Execute(keyLock));
@@ -210,14 +210,14 @@ TEST_F(SectionDialogsTest, IButtonCancelAfterAddRemovesTheNewKeyAndOkChoosesIt) 
         script.Then<TfmIButtonKey>(
             [&](TfmIButtonKey& key) {
                 key.Form().numberEdit->setText(QStringLiteral("0a"));
-                key.accept();
+                ClickOk(key);
                 EXPECT_EQ(key.result(), QDialog::Rejected);
                 EXPECT_EQ(key.focusWidget(), key.Form().numberEdit);
                 EXPECT_EQ(script.Errors.value(0),
                           QStringLiteral("IButton key with code 0A already exists!"));
                 key.Form().numberEdit->setText(QStringLiteral("0B 0C"));
                 key.Form().notesEdit->setText(QStringLiteral("A1;5;5"));
-                key.accept();
+                ClickOk(key);
             },
             QDialog::Accepted);
         form.addButton->click();
@@ -259,7 +259,7 @@ TEST_F(SectionDialogsTest, ScrollWheelOkShowsTheFailingFieldsPageThenWritesEvery
         form.scrollDownNotesEdit->setText(QStringLiteral("C1;1;1"));
         form.singleClickCodesEdit->setText(QStringLiteral("+ENTER -ENTER"));
         form.doubleClickCodesEdit->setText(QStringLiteral("+NOSUCHKEY"));
-        dialog.accept();
+        ClickOk(dialog);
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_EQ(form.pages->currentIndex(), 1);
         EXPECT_EQ(dialog.focusWidget(), form.doubleClickCodesEdit);
@@ -291,7 +291,7 @@ TEST_F(SectionDialogsTest, CancelNeverChangesTheLayout) {
     };
     ThenCancel<TfmMSR>([&](TfmMSR& dialog) {
         editAll(dialog); // a melody "+TAB -TAB" is no melody
-        dialog.accept(); // the tracks and switches are written before the failing notes
+        ClickOk(dialog); // the tracks and switches are written before the failing notes
         EXPECT_EQ(dialog.focusWidget(), dialog.Form().notesEdit);
     });
     EXPECT_FALSE(sections.MSR().Execute(*Layer().MSR()));

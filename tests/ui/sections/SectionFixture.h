@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataManager.h"
+#include "DialogButtons.h"
 #include "EditorFixture.h"
 #include "model/KBLayout.h"
 #include "model/Layers.h"
@@ -28,31 +29,26 @@ protected:
             << script.AllMistakes().join(QLatin1Char('\n')).toStdString();
     }
 
-    // The next modal dialog, of type T: `act` runs, then OK is pressed; the answer is the
-    // dialog's own (OK that finds an invalid text keeps it open: Rejected).
-    template <typename T> void ThenOk(std::function<void(T&)> act) {
-        script.Then([act](QDialog& dialog) {
+    // The next modal dialog, of type T: shown, `act` runs, then `closing` closes it; the
+    // answer is the dialog's own (OK that finds an invalid text keeps it open: Rejected).
+    template <typename T> void ThenClose(std::function<void(T&)> act, TClosing closing) {
+        script.Then([act, closing](QDialog& dialog) {
             auto* typed = dynamic_cast<T*>(&dialog);
             EXPECT_NE(typed, nullptr) << dialog.windowTitle().toStdString();
             if (!typed)
                 return int(QDialog::Rejected);
-            typed->setResult(QDialog::Rejected);
+            DialogButtons::Show(*typed);
             act(*typed);
-            typed->accept();
-            return typed->result();
+            const int result = CloseDialog(*typed, closing);
+            typed->hide();
+            return result;
         });
     }
-    // The same, closed with Cancel.
+    template <typename T> void ThenOk(std::function<void(T&)> act) {
+        ThenClose(std::move(act), TClosing::OkButton);
+    }
     template <typename T> void ThenCancel(std::function<void(T&)> act) {
-        script.Then([act](QDialog& dialog) {
-            auto* typed = dynamic_cast<T*>(&dialog);
-            EXPECT_NE(typed, nullptr) << dialog.windowTitle().toStdString();
-            if (typed) {
-                act(*typed);
-                typed->reject();
-            }
-            return int(QDialog::Rejected);
-        });
+        ThenClose(std::move(act), TClosing::CancelButton);
     }
 
     TLayer& Layer(int index = 0) const { return *layout.Layers()->Items(index); }
