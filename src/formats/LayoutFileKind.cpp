@@ -33,6 +33,9 @@ bool IsXml(const QByteArray& head) {
     while (at < text.size() &&
            (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
         ++at;
+    // Only white space: no image, and the XML reader names what is wrong with it.
+    if (at > 0 && at == text.size())
+        return true;
     return at + 1 < text.size() && text[at] == '<' && OpensMarkup(text[at + 1]);
 }
 

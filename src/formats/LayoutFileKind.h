@@ -8,7 +8,8 @@
 namespace LayoutFileKind {
 
 // XML text: after an optional byte order mark and white space, "<" that opens markup ("<?",
-// "<!" or a name). A binary image starts with small 16-bit offsets, never so.
+// "<!" or a name), or nothing but white space. A binary image starts with small 16-bit
+// offsets, never so.
 bool IsXml(const QByteArray& head);
 // The same for the file's first bytes; false when it cannot be read (its reader says why).
 bool FileIsXml(const QString& fileName);

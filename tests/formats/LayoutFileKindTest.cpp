@@ -17,6 +17,8 @@ TEST(LayoutFileKindTest, XmlTextIsToldFromABinaryImageByItsFirstBytes) {
         {QByteArray("<\0\x10\0", 4), false},
         {QByteArray("\x0A\0\x20\0\x30\0", 6), false},
         {"plain text", false},
+        {QByteArray(256, ' '), true},
+        {" \r\n", true},
         {"<", false},
         {"", false},
     };

@@ -85,9 +85,9 @@ TEST_F(HidNode, FramesSpanReportsBothWays) {
     const QByteArray info = Exchange(handle, Frame(QByteArray(1, '\x9E')), 3);
     EXPECT_EQ(info.left(4), QByteArray("\x02\x0A\x9E\x00", 4));
     EXPECT_EQ(info.mid(13), QByteArray(11, '\0'));
-    // A 2-report request: a 128-byte read of 7 bytes in one report; a write of 11 in two.
-    const QByteArray write = Frame(QByteArray("\x9C\x00\x00\x01\x02\x03\x04\x05\x06", 9));
-    EXPECT_EQ(Send(handle, write), (std::vector<int>{9, 9}));
+    // A request of many reports: a whole 128-byte block of memory, 134 frame bytes in 17.
+    const QByteArray write = Frame(QByteArray("\x9C\x00\x00", 3) + QByteArray(128, '\x5A'));
+    EXPECT_EQ(Send(handle, write), std::vector<int>(17, 9));
     int result = 0;
     EXPECT_EQ(Get(handle, result).left(5), QByteArray("\x02\x02\x9C\x73\xED", 5)); // program runs
     EXPECT_EQ(Exchange(handle, ModeQuery, 1).left(6), ProgramMode);

@@ -18,16 +18,23 @@
 
 namespace {
 
-QByteArray Frame(std::initializer_list<int> payload) {
+QByteArray Frame(const QByteArray& payload) {
     QByteArray frame(1, '\x02');
     frame.append(static_cast<char>(payload.size()));
     char sum = static_cast<char>(payload.size());
-    for (int byte : payload) {
-        frame.append(static_cast<char>(byte));
+    for (char byte : payload) {
+        frame.append(byte);
         sum = static_cast<char>(sum ^ byte);
     }
     frame.append(sum);
     return frame;
+}
+
+QByteArray Frame(std::initializer_list<int> payload) {
+    QByteArray bytes;
+    for (int byte : payload)
+        bytes.append(static_cast<char>(byte));
+    return Frame(bytes);
 }
 
 // An open node, closed at the end of the scope.
@@ -208,7 +215,9 @@ TEST_F(SimNodesWithState, KeepsTheKeyboardAcrossRuns) {
     };
     ASSERT_EQ(send(Frame({0x9F, 0x02})), 0);
     QThread::msleep(400);
-    ASSERT_EQ(send(Frame({0x9C, 0x00, 0x02, 0xAB, 0xCD})), 0);
+    // The keyboard takes memory in whole 128-byte blocks.
+    const QByteArray block = QByteArray("\x9C\x00\x02\xAB\xCD", 5) + QByteArray(126, '\xFF');
+    ASSERT_EQ(send(Frame(block)), 0);
     ASSERT_EQ(exchange.Answer[3], 0);
     // An interrupt ends it as cleanly as SIGTERM.
     const QString stopError = server_->Stop(SIGINT);
