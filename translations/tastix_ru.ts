@@ -247,6 +247,249 @@ Save anyway?</source>
     </message>
 </context>
 <context>
+    <name>FormatLosses</name>
+    <message numerus="yes">
+        <source>%n key that sends no macro loses its codes</source>
+        <translation>
+            <numerusform>%n клавиша без макроса теряет свои коды</numerusform>
+            <numerusform>%n клавиши без макроса теряют свои коды</numerusform>
+            <numerusform>%n клавиш без макроса теряют свои коды</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n keys that send no macro lose their codes</source>
+        <translation>
+            <numerusform>%n клавиша без макроса теряет свои коды</numerusform>
+            <numerusform>%n клавиши без макроса теряют свои коды</numerusform>
+            <numerusform>%n клавиш без макроса теряют свои коды</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key loses its picture or caption</source>
+        <translation>
+            <numerusform>%n клавиша теряет рисунок или надпись</numerusform>
+            <numerusform>%n клавиши теряют рисунок или надпись</numerusform>
+            <numerusform>%n клавиш теряют рисунок или надпись</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n keys lose their picture or caption</source>
+        <translation>
+            <numerusform>%n клавиша теряет рисунок или надпись</numerusform>
+            <numerusform>%n клавиши теряют рисунок или надпись</numerusform>
+            <numerusform>%n клавиш теряют рисунок или надпись</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key loses its note</source>
+        <translation>
+            <numerusform>%n клавиша теряет примечание</numerusform>
+            <numerusform>%n клавиши теряют примечание</numerusform>
+            <numerusform>%n клавиш теряют примечание</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n keys lose their note</source>
+        <translation>
+            <numerusform>%n клавиша теряет примечание</numerusform>
+            <numerusform>%n клавиши теряют примечание</numerusform>
+            <numerusform>%n клавиш теряют примечание</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unassigned key loses its sound or repeat</source>
+        <translation>
+            <numerusform>%n неназначенная клавиша теряет звук или автоповтор</numerusform>
+            <numerusform>%n неназначенные клавиши теряют звук или автоповтор</numerusform>
+            <numerusform>%n неназначенных клавиш теряют звук или автоповтор</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unassigned keys lose their sound or repeat</source>
+        <translation>
+            <numerusform>%n неназначенная клавиша теряет звук или автоповтор</numerusform>
+            <numerusform>%n неназначенные клавиши теряют звук или автоповтор</numerusform>
+            <numerusform>%n неназначенных клавиш теряют звук или автоповтор</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n grouped key becomes a copy of the first key of its group</source>
+        <translation>
+            <numerusform>%n клавиша группы становится копией первой клавиши группы</numerusform>
+            <numerusform>%n клавиши групп становятся копиями первой клавиши группы</numerusform>
+            <numerusform>%n клавиш групп становятся копиями первой клавиши группы</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n grouped keys become copies of the first key of their group</source>
+        <translation>
+            <numerusform>%n клавиша группы становится копией первой клавиши группы</numerusform>
+            <numerusform>%n клавиши групп становятся копиями первой клавиши группы</numerusform>
+            <numerusform>%n клавиш групп становятся копиями первой клавиши группы</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n magnetic stripe reader section is lost: the model has no reader</source>
+        <translation>
+            <numerusform>%n раздел считывателя магнитных карт теряется: у модели нет считывателя</numerusform>
+            <numerusform>%n раздела считывателя магнитных карт теряются: у модели нет считывателя</numerusform>
+            <numerusform>%n разделов считывателя магнитных карт теряются: у модели нет считывателя</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n magnetic stripe reader sections are lost: the model has no reader</source>
+        <translation>
+            <numerusform>%n раздел считывателя магнитных карт теряется: у модели нет считывателя</numerusform>
+            <numerusform>%n раздела считывателя магнитных карт теряются: у модели нет считывателя</numerusform>
+            <numerusform>%n разделов считывателя магнитных карт теряются: у модели нет считывателя</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n reader track that the model lacks loses its prefix and suffix</source>
+        <translation>
+            <numerusform>%n дорожка, которой нет у модели, теряет префикс и суффикс</numerusform>
+            <numerusform>%n дорожки, которых нет у модели, теряют префикс и суффикс</numerusform>
+            <numerusform>%n дорожек, которых нет у модели, теряют префикс и суффикс</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n reader tracks that the model lacks lose their prefix and suffix</source>
+        <translation>
+            <numerusform>%n дорожка, которой нет у модели, теряет префикс и суффикс</numerusform>
+            <numerusform>%n дорожки, которых нет у модели, теряют префикс и суффикс</numerusform>
+            <numerusform>%n дорожек, которых нет у модели, теряют префикс и суффикс</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key lock position beyond the model&apos;s count is lost</source>
+        <translation>
+            <numerusform>%n положение замка сверх числа модели теряется</numerusform>
+            <numerusform>%n положения замка сверх числа модели теряются</numerusform>
+            <numerusform>%n положений замка сверх числа модели теряются</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key lock positions beyond the model&apos;s count are lost</source>
+        <translation>
+            <numerusform>%n положение замка сверх числа модели теряется</numerusform>
+            <numerusform>%n положения замка сверх числа модели теряются</numerusform>
+            <numerusform>%n положений замка сверх числа модели теряются</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key lock position that switches layers loses its codes</source>
+        <translation>
+            <numerusform>%n положение замка, переключающее слой, теряет коды</numerusform>
+            <numerusform>%n положения замка, переключающие слой, теряют коды</numerusform>
+            <numerusform>%n положений замка, переключающих слой, теряют коды</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key lock positions that switch layers lose their codes</source>
+        <translation>
+            <numerusform>%n положение замка, переключающее слой, теряет коды</numerusform>
+            <numerusform>%n положения замка, переключающие слой, теряют коды</numerusform>
+            <numerusform>%n положений замка, переключающих слой, теряют коды</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n iButton reader section is lost</source>
+        <translation>
+            <numerusform>%n раздел считывателя iButton теряется</numerusform>
+            <numerusform>%n раздела считывателя iButton теряются</numerusform>
+            <numerusform>%n разделов считывателя iButton теряются</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n iButton reader sections are lost</source>
+        <translation>
+            <numerusform>%n раздел считывателя iButton теряется</numerusform>
+            <numerusform>%n раздела считывателя iButton теряются</numerusform>
+            <numerusform>%n разделов считывателя iButton теряются</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n registered iButton key is lost: the reader sends key data</source>
+        <translation>
+            <numerusform>%n зарегистрированный ключ iButton теряется: считыватель передаёт код ключа</numerusform>
+            <numerusform>%n зарегистрированных ключа iButton теряются: считыватель передаёт код ключа</numerusform>
+            <numerusform>%n зарегистрированных ключей iButton теряются: считыватель передаёт код ключа</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n registered iButton keys are lost: the reader sends key data</source>
+        <translation>
+            <numerusform>%n зарегистрированный ключ iButton теряется: считыватель передаёт код ключа</numerusform>
+            <numerusform>%n зарегистрированных ключа iButton теряются: считыватель передаёт код ключа</numerusform>
+            <numerusform>%n зарегистрированных ключей iButton теряются: считыватель передаёт код ключа</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n iButton default key loses its settings: the reader sends key data</source>
+        <translation>
+            <numerusform>%n ключ iButton по умолчанию теряет настройки: считыватель передаёт код ключа</numerusform>
+            <numerusform>%n ключа iButton по умолчанию теряют настройки: считыватели передают код ключа</numerusform>
+            <numerusform>%n ключей iButton по умолчанию теряют настройки: считыватели передают код ключа</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n iButton default keys lose their settings: the readers send key data</source>
+        <translation>
+            <numerusform>%n ключ iButton по умолчанию теряет настройки: считыватель передаёт код ключа</numerusform>
+            <numerusform>%n ключа iButton по умолчанию теряют настройки: считыватели передают код ключа</numerusform>
+            <numerusform>%n ключей iButton по умолчанию теряют настройки: считыватели передают код ключа</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n iButton reader in search mode loses its prefix, suffix and sound</source>
+        <translation>
+            <numerusform>%n считыватель iButton в режиме поиска теряет префикс, суффикс и звук</numerusform>
+            <numerusform>%n считывателя iButton в режиме поиска теряют префикс, суффикс и звук</numerusform>
+            <numerusform>%n считывателей iButton в режиме поиска теряют префикс, суффикс и звук</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n iButton readers in search mode lose their prefix, suffix and sound</source>
+        <translation>
+            <numerusform>%n считыватель iButton в режиме поиска теряет префикс, суффикс и звук</numerusform>
+            <numerusform>%n считывателя iButton в режиме поиска теряют префикс, суффикс и звук</numerusform>
+            <numerusform>%n считывателей iButton в режиме поиска теряют префикс, суффикс и звук</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n iButton default key loses its number</source>
+        <translation>
+            <numerusform>%n ключ iButton по умолчанию теряет номер</numerusform>
+            <numerusform>%n ключа iButton по умолчанию теряют номер</numerusform>
+            <numerusform>%n ключей iButton по умолчанию теряют номер</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n iButton default keys lose their number</source>
+        <translation>
+            <numerusform>%n ключ iButton по умолчанию теряет номер</numerusform>
+            <numerusform>%n ключа iButton по умолчанию теряют номер</numerusform>
+            <numerusform>%n ключей iButton по умолчанию теряют номер</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n scroll wheel section is lost</source>
+        <translation>
+            <numerusform>%n раздел колеса прокрутки теряется</numerusform>
+            <numerusform>%n раздела колеса прокрутки теряются</numerusform>
+            <numerusform>%n разделов колеса прокрутки теряются</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n scroll wheel sections are lost</source>
+        <translation>
+            <numerusform>%n раздел колеса прокрутки теряется</numerusform>
+            <numerusform>%n раздела колеса прокрутки теряются</numerusform>
+            <numerusform>%n разделов колеса прокрутки теряются</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>IButtonDialog</name>
     <message>
         <source>IButton key</source>

@@ -1,5 +1,6 @@
 // Run by CTest with LANG=ru_RU.UTF-8: the program as a Russian-speaking user starts it.
 
+#include "formats/FormatLosses.h"
 #include "main/MainFixture.h"
 #include "ui/common/ShownMessage.h"
 #include "ui/common/Translations.h"
@@ -85,4 +86,11 @@ TEST_F(LanguageTest, EnglishSettingKeepsEnglishThenSystemLocaleGivesRussian) {
               QStringLiteral("Не удаётся открыть файл «a%2.xml». No such file"));
     EXPECT_EQ(ShownMessage(QStringLiteral("Something new\r\n")),
               QStringLiteral("Something new\r\n"));
+    // What an image drops, in the plural the count asks for.
+    const auto lost = [](int count) {
+        return TFormatLoss{TFormatLoss::lkPictures, count}.Text();
+    };
+    EXPECT_EQ(lost(1), QStringLiteral("1 клавиша теряет рисунок или надпись"));
+    EXPECT_EQ(lost(3), QStringLiteral("3 клавиши теряют рисунок или надпись"));
+    EXPECT_EQ(lost(11), QStringLiteral("11 клавиш теряют рисунок или надпись"));
 }
