@@ -1,5 +1,6 @@
-// Process start to the main window shown with a new 128-key layout (offscreen), against the
-// same program asked only for its version: what building the window and the layout costs.
+// Process start to the main window shown with a new 128-key layout (offscreen), against a bare
+// Qt main window of the same shape started in the same run: what the program adds to Qt's own
+// start. The program asked only for its version is the third figure: loading and linking alone.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -10,14 +11,14 @@
 namespace {
 
 // Wall time of one run in milliseconds; negative when the program failed.
-double RunMs(const QStringList& args) {
+double RunMs(const QString& program, const QStringList& args) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
     QElapsedTimer timer;
     timer.start();
-    process.start(QStringLiteral(TASTIX_GUI), args);
+    process.start(program, args);
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return -1;
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
@@ -34,26 +35,31 @@ void BM_StartToWindowShown(benchmark::State& state) {
         return;
     }
     settings.close();
+    const QString tastix = QStringLiteral(TASTIX_GUI);
     const QStringList window{QStringLiteral("--settings"), settingsFile,
                              QStringLiteral("--log-dir"), dir.filePath(QStringLiteral("Logs")),
                              QStringLiteral("--quit-when-shown")};
-    const QStringList version{QStringLiteral("--version")};
     double windowMs = 0;
+    double bareMs = 0;
     double versionMs = 0;
     for (auto _ : state) {
-        const double shown = RunMs(window);
-        const double baseline = RunMs(version);
-        if (shown < 0 || baseline < 0) {
-            state.SkipWithError("tastix failed");
+        // Interleaved, so a busy spell of the machine weighs on all three alike.
+        const double shown = RunMs(tastix, window);
+        const double bare = RunMs(QStringLiteral(BARE_WINDOW), {});
+        const double version = RunMs(tastix, {QStringLiteral("--version")});
+        if (shown < 0 || bare < 0 || version < 0) {
+            state.SkipWithError("a program failed to start");
             return;
         }
         windowMs += shown;
-        versionMs += baseline;
+        bareMs += bare;
+        versionMs += version;
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["window_ms"] = windowMs / runs;
+    state.counters["bare_window_ms"] = bareMs / runs;
     state.counters["version_ms"] = versionMs / runs;
-    state.counters["ratio"] = windowMs / versionMs;
+    state.counters["ratio_to_bare"] = windowMs / bareMs;
 }
 BENCHMARK(BM_StartToWindowShown)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -31,23 +31,58 @@ TEditorServices Named(TEditorServices services, const QString& name) {
 
 TEditorDialogs::TEditorDialogs(TKeyboardManager& manager, const TEditorServices& services,
                                QWidget* parent)
-    : stdKey_(new TfmStdKey(manager.CodeTables(), parent)), cstKey_(new TfmCstKey(parent)),
-      codes_(new TfmCodes(manager.CodeTable(), *stdKey_, *cstKey_, services, parent)),
-      notes_(new TfmNotes(services, parent)),
-      keyDialog_(new TfmKeyDlg(
-          *codes_, *notes_,
-          Named(services, QCoreApplication::translate("TEditorDialogs", "Key properties")),
-          parent)),
-      picture_(new TfmPicture(
-          Named(services, QCoreApplication::translate("TEditorDialogs", "Key picture")), parent)),
-      keyboard_(new TfmKeyboard(manager.Keyboards(), services, parent)) {}
+    : stdKey_([&manager, parent] { return new TfmStdKey(manager.CodeTables(), parent); }),
+      cstKey_([parent] { return new TfmCstKey(parent); }),
+      codes_([this, &manager, services, parent] {
+          return new TfmCodes(manager.CodeTable(), *stdKey_, *cstKey_, services, parent);
+      }),
+      notes_([this, services, parent] {
+          auto* notes = new TfmNotes(services, parent);
+          notes->Form().testButton->setEnabled(!jobRunning_);
+          return notes;
+      }),
+      keyDialog_([this, services, parent] {
+          auto* dialog = new TfmKeyDlg(
+              *codes_, *notes_,
+              Named(services, QCoreApplication::translate("TEditorDialogs", "Key properties")),
+              parent);
+          dialog->Form().playButton->setEnabled(!jobRunning_);
+          dialog->addActions(shortcuts_);
+          dialog->SetLayout(layout_);
+          return dialog;
+      }),
+      picture_([this, services, parent] {
+          auto* picture = new TfmPicture(
+              Named(services, QCoreApplication::translate("TEditorDialogs", "Key picture")),
+              parent);
+          picture->addActions(shortcuts_);
+          picture->SetLayout(layout_);
+          return picture;
+      }),
+      keyboard_([&manager, services, parent] {
+          return new TfmKeyboard(manager.Keyboards(), services, parent);
+      }) {}
 
 void TEditorDialogs::SetJobRunning(bool running) {
-    keyDialog_->Form().playButton->setEnabled(!running);
-    notes_->Form().testButton->setEnabled(!running);
+    jobRunning_ = running;
+    if (TfmKeyDlg* dialog = keyDialog_.IfMade())
+        dialog->Form().playButton->setEnabled(!running);
+    if (TfmNotes* notes = notes_.IfMade())
+        notes->Form().testButton->setEnabled(!running);
 }
 
 void TEditorDialogs::SetLayout(TKBLayout* layout) {
-    keyDialog_->SetLayout(layout);
-    picture_->SetLayout(layout);
+    layout_ = layout;
+    if (TfmKeyDlg* dialog = keyDialog_.IfMade())
+        dialog->SetLayout(layout);
+    if (TfmPicture* picture = picture_.IfMade())
+        picture->SetLayout(layout);
+}
+
+void TEditorDialogs::ShareShortcuts(const QList<QAction*>& shortcuts) {
+    shortcuts_ = shortcuts;
+    if (TfmKeyDlg* dialog = keyDialog_.IfMade())
+        dialog->addActions(shortcuts);
+    if (TfmPicture* picture = picture_.IfMade())
+        picture->addActions(shortcuts);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ui/common/MadeOnUse.h"
 #include "ui/editors/EditorServices.h"
 
+#include <QList>
+
+class QAction;
 class QWidget;
 class TfmCodes;
 class TfmCstKey;
@@ -13,11 +17,13 @@ class TfmStdKey;
 class TKBLayout;
 class TKeyboardManager;
 
-// The editing dialogs, made once for the life of the program (after the manager has loaded
-// its data) and owned by `parent`.
+// The editing dialogs, each made the first time it is needed (after the manager has loaded its
+// data) and owned by `parent`.
 class TEditorDialogs {
 public:
     TEditorDialogs(TKeyboardManager& manager, const TEditorServices& services, QWidget* parent);
+    TEditorDialogs(const TEditorDialogs&) = delete;
+    TEditorDialogs& operator=(const TEditorDialogs&) = delete;
 
     TfmStdKey& StdKey() const { return *stdKey_; }
     TfmCstKey& CstKey() const { return *cstKey_; }
@@ -31,13 +37,18 @@ public:
     void SetLayout(TKBLayout* layout);
     // While a device job runs the buttons that play on the keyboard are off.
     void SetJobRunning(bool running);
+    // The commands that keep working while the key or picture dialog has the focus.
+    void ShareShortcuts(const QList<QAction*>& shortcuts);
 
 private:
-    TfmStdKey* stdKey_;
-    TfmCstKey* cstKey_;
-    TfmCodes* codes_;
-    TfmNotes* notes_;
-    TfmKeyDlg* keyDialog_;
-    TfmPicture* picture_;
-    TfmKeyboard* keyboard_;
+    TKBLayout* layout_ = nullptr;
+    bool jobRunning_ = false;
+    QList<QAction*> shortcuts_;
+    TMadeOnUse<TfmStdKey> stdKey_;
+    TMadeOnUse<TfmCstKey> cstKey_;
+    TMadeOnUse<TfmCodes> codes_;
+    TMadeOnUse<TfmNotes> notes_;
+    TMadeOnUse<TfmKeyDlg> keyDialog_;
+    TMadeOnUse<TfmPicture> picture_;
+    TMadeOnUse<TfmKeyboard> keyboard_;
 };

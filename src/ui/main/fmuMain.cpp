@@ -99,7 +99,8 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
 
     link_.SetOnChange([this](TKBLayoutLink*) { RefreshCommands(); });
 
-    progress_ = new TfmProgress(manager_.Progress(), prompt_, this);
+    progress_ = TMadeOnUse<TfmProgress>(
+        [this] { return new TfmProgress(manager_.Progress(), prompt_, this); });
     completions_ = std::make_unique<TCompletionQueue>();
     thread_ = std::make_unique<TOperationThread>(&log_);
     thread_->SetDelivery(completions_->Delivery());
@@ -113,7 +114,7 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
 
     CreateEditors(services);
     CreateDeviceWindows(services);
-    updates_ = new TfmUpdates(settings_, log_, this);
+    updates_ = TMadeOnUse<TfmUpdates>([this] { return new TfmUpdates(settings_, log_, this); });
     helpDir_ = DataPaths::ShippedDir(QStringLiteral("Doc"));
     qApp->installEventFilter(new THelpKey([this](const QString& topic) { ShowHelp(topic); }, this));
     CreateCommands();

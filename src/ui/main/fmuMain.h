@@ -4,6 +4,7 @@
 #include "device/KeyboardTypes.h"
 #include "manager/Operation.h"
 #include "model/KBLayoutLink.h"
+#include "ui/common/MadeOnUse.h"
 #include "ui/editors/EditorServices.h"
 #include "ui/main/AutosaveSchedule.h"
 #include "ui/main/DeviceJobs.h"
@@ -271,16 +272,16 @@ private:
     bool buttonCaptions_ = true;
     QToolBar* deviceBar_ = nullptr;
     QComboBox* deviceList_ = nullptr;
-    TfmProgress* progress_ = nullptr;
-    TfmInfo* info_ = nullptr;
-    TfmTest* test_ = nullptr;
-    TfmDevices* devices_ = nullptr;
+    TMadeOnUse<TfmProgress> progress_;
+    TMadeOnUse<TfmInfo> info_;
+    TMadeOnUse<TfmTest> test_;
+    TMadeOnUse<TfmDevices> devices_;
     TModalRunner modal_;
     std::unique_ptr<TEditorDialogs> editors_;
     std::unique_ptr<TSectionDialogs> sections_;
-    TfmFind* find_ = nullptr;
-    TfmReplace* replace_ = nullptr;
-    TfmUpdates* updates_ = nullptr;
+    TMadeOnUse<TfmFind> find_;
+    TMadeOnUse<TfmReplace> replace_;
+    TMadeOnUse<TfmUpdates> updates_;
     QString helpDir_;
     TfmHelp* help_ = nullptr;
     std::unique_ptr<TCompletionQueue> completions_;

@@ -11,11 +11,14 @@
 
 void TfmMain::CreateDeviceWindows(const TMainServices& services) {
     modal_ = services.Modal;
-    info_ = new TfmInfo(manager_, this);
-    test_ = new TfmTest(
-        manager_.CodeTable(),
-        [this]() -> TKBLayout* { return activeDoc_ ? &activeDoc_->Layout() : nullptr; }, this);
-    devices_ = new TfmDevices(manager_.Keyboards(), this);
+    info_ = TMadeOnUse<TfmInfo>([this] { return new TfmInfo(manager_, this); });
+    test_ = TMadeOnUse<TfmTest>([this] {
+        return new TfmTest(
+            manager_.CodeTable(),
+            [this]() -> TKBLayout* { return activeDoc_ ? &activeDoc_->Layout() : nullptr; }, this);
+    });
+    devices_ =
+        TMadeOnUse<TfmDevices>([this] { return new TfmDevices(manager_.Keyboards(), this); });
 }
 
 void TfmMain::ShowKeyboardTest() {

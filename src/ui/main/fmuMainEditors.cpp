@@ -39,8 +39,9 @@ void TfmMain::CreateEditors(const TMainServices& mainServices) {
                                    messageWindow_->show();
                                    messageWindow_->Flush();
                                }};
-    find_ = new TfmFind(findServices, this);
-    replace_ = new TfmReplace(findServices, this);
+    find_ = TMadeOnUse<TfmFind>([this, findServices] { return new TfmFind(findServices, this); });
+    replace_ =
+        TMadeOnUse<TfmReplace>([this, findServices] { return new TfmReplace(findServices, this); });
 }
 
 void TfmMain::ShareCommandsWithEditors() {
@@ -51,8 +52,7 @@ void TfmMain::ShareCommandsWithEditors() {
         if (!action->shortcut().isEmpty())
             shortcuts << action;
     }
-    editors_->KeyDialog().addActions(shortcuts);
-    editors_->Picture().addActions(shortcuts);
+    editors_->ShareShortcuts(shortcuts);
 }
 
 void TfmMain::EditKey() {

@@ -9,8 +9,18 @@
 
 TSectionDialogs::TSectionDialogs(const TEditorDialogs& editors, const TEditorServices& services,
                                  QWidget* parent)
-    : msr_(new TfmMSR(editors.Codes(), editors.Notes(), services, parent)),
-      keyLock_(new TfmKeyLock(editors.Codes(), editors.Notes(), services, parent)),
-      iButtonKey_(new TfmIButtonKey(editors.Codes(), editors.Notes(), services, parent)),
-      iButton_(new TfmIButton(editors.Codes(), editors.Notes(), *iButtonKey_, services, parent)),
-      scrollWheel_(new TfmScrollWheel(editors.Codes(), editors.Notes(), services, parent)) {}
+    : msr_([&editors, services, parent] {
+          return new TfmMSR(editors.Codes(), editors.Notes(), services, parent);
+      }),
+      keyLock_([&editors, services, parent] {
+          return new TfmKeyLock(editors.Codes(), editors.Notes(), services, parent);
+      }),
+      iButtonKey_([&editors, services, parent] {
+          return new TfmIButtonKey(editors.Codes(), editors.Notes(), services, parent);
+      }),
+      iButton_([this, &editors, services, parent] {
+          return new TfmIButton(editors.Codes(), editors.Notes(), *iButtonKey_, services, parent);
+      }),
+      scrollWheel_([&editors, services, parent] {
+          return new TfmScrollWheel(editors.Codes(), editors.Notes(), services, parent);
+      }) {}

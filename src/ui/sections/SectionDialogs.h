@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/common/MadeOnUse.h"
 #include "ui/editors/EditorServices.h"
 
 class QWidget;
@@ -10,12 +11,14 @@ class TfmKeyLock;
 class TfmMSR;
 class TfmScrollWheel;
 
-// The dialogs of the reader and switch sections, made once for the life of the program and
+// The dialogs of the reader and switch sections, each made the first time it is needed and
 // owned by `parent`. They use the key editors' scan-code and notes editors.
 class TSectionDialogs {
 public:
     TSectionDialogs(const TEditorDialogs& editors, const TEditorServices& services,
                     QWidget* parent);
+    TSectionDialogs(const TSectionDialogs&) = delete;
+    TSectionDialogs& operator=(const TSectionDialogs&) = delete;
 
     TfmMSR& MSR() const { return *msr_; }
     TfmKeyLock& KeyLock() const { return *keyLock_; }
@@ -24,9 +27,9 @@ public:
     TfmScrollWheel& ScrollWheel() const { return *scrollWheel_; }
 
 private:
-    TfmMSR* msr_;
-    TfmKeyLock* keyLock_;
-    TfmIButtonKey* iButtonKey_;
-    TfmIButton* iButton_;
-    TfmScrollWheel* scrollWheel_;
+    TMadeOnUse<TfmMSR> msr_;
+    TMadeOnUse<TfmKeyLock> keyLock_;
+    TMadeOnUse<TfmIButtonKey> iButtonKey_;
+    TMadeOnUse<TfmIButton> iButton_;
+    TMadeOnUse<TfmScrollWheel> scrollWheel_;
 };

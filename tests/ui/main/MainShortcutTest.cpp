@@ -1,3 +1,4 @@
+#include "EveryWindow.h"
 #include "MainFixture.h"
 #include "ui/editors/EditorDialogs.h"
 #include "ui/editors/fmuKey.h"
@@ -110,6 +111,7 @@ class MainShortcutTest : public MainWindowTest {};
 
 TEST_F(MainShortcutTest, NoShortcutOfAnyWindowIsAmbiguous) {
     CreateMain();
+    EveryWindow(*main);
     Trigger(TCommand::New);
     Trigger(TCommand::New);
     Layout().SetSelection({2, 3, 2, 3});
