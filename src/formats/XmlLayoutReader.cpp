@@ -395,38 +395,31 @@ void TXmlLayoutReader::ReadNotes(TXmlItem* item, TNotes& notes) {
 void TXmlLayoutReader::SetCodesText(TScanCodes& codes, const QString& text) {
     if (text == codes.GetText())
         return;
-    std::vector<std::unique_ptr<TScanCode>> rawCodes;
     resolved_.clear();
     for (const QStringView token : QStringView(text).tokenize(u' ', Qt::SkipEmptyParts)) {
-        const TScanCode* code = nullptr;
         if (IsRawToken(token)) {
-            rawCodes.push_back(std::make_unique<TScanCode>());
-            rawCodes.back()->SetRaw(QByteArray::fromHex(token.toLatin1()));
-            code = rawCodes.back().get();
+            resolved_.emplace_back().SetRaw(QByteArray::fromHex(token.toLatin1()));
         } else {
-            code = &NamedCode(token);
+            resolved_.push_back(NamedCode(token));
         }
-        resolved_.push_back(code);
     }
     codes.Clear();
     const TUnlimitedLength unlimited(codes);
-    for (const TScanCode* code : resolved_)
-        codes.AppendCopy(*code);
+    codes.Reserve(int(resolved_.size()));
+    for (const TScanCode& code : resolved_)
+        codes.AppendCopy(code);
 }
 
 // A layout names the same few codes thousands of times; each is looked up in the code
-// table once per read.
+// table once per read, and every use shares the copy kept here.
 const TScanCode& TXmlLayoutReader::NamedCode(QStringView token) {
     const auto key = [](QStringView text) {
         return std::u16string_view(text.utf16(), size_t(text.size()));
     };
     const auto known = namedCodes_.find(key(token));
     if (known != namedCodes_.end())
-        return *known->second;
-    const QString name = token.toString();
-    lookedUp_.AddToken(name);
-    const TScanCode* code = lookedUp_.Items(lookedUp_.Count() - 1);
-    tokens_.append(name); // keeps the text the key looks at
-    namedCodes_.emplace(key(tokens_.last()), code);
-    return *code;
+        return known->second;
+    const TScanCode& code = TScanCodes::FindToken(token);
+    tokens_.append(token.toString()); // keeps the text the key looks at
+    return namedCodes_.emplace(key(tokens_.last()), code).first->second;
 }

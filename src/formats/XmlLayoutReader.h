@@ -34,10 +34,7 @@ public:
 class TXmlLayoutReader {
 public:
     TXmlLayoutReader(const TXmlLayoutTags& tags, TKBLayout& layout, const TKeyboards& keyboards)
-        : tags_(tags), layout_(layout), keyboards_(keyboards) {
-        // A store of every code the document names, not one sequence: no length limit.
-        lookedUp_.SetMaxLength(0);
-    }
+        : tags_(tags), layout_(layout), keyboards_(keyboards) {}
 
     // Raises ENoLayoutParameters before changing anything when the root has no parameters.
     void Read(TXmlItem& root);
@@ -67,11 +64,10 @@ private:
     TKBLayout& layout_;
     const TKeyboards& keyboards_;
     // The codes named so far, each looked up once, by their tokens.
-    TScanCodes lookedUp_;
     QStringList tokens_;
-    std::unordered_map<std::u16string_view, const TScanCode*> namedCodes_;
+    std::unordered_map<std::u16string_view, TScanCode> namedCodes_;
     // The codes of the sequence being read.
-    std::vector<const TScanCode*> resolved_;
+    std::vector<TScanCode> resolved_;
     // Key elements at positions the keyboard model does not have.
     int missingKeys_ = 0;
 };

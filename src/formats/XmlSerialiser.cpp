@@ -6,7 +6,6 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
-#include <utility>
 
 namespace {
 
@@ -70,7 +69,9 @@ QByteArray TXmlSerialiser::Write(xmlDocPtr doc) {
         Node(node);
         Append(separator);
     }
-    return std::exchange(out_, {});
+    const QByteArray bytes(out_.data(), static_cast<qsizetype>(out_.size()));
+    out_ = {};
+    return bytes;
 }
 
 void TXmlSerialiser::Node(xmlNodePtr node) {
@@ -165,13 +166,13 @@ void TXmlSerialiser::Other(xmlNodePtr node) {
 }
 
 void TXmlSerialiser::Markup(std::string_view opening) {
-    if (lineBreaks_ && !out_.isEmpty() && out_.back() == '>')
+    if (lineBreaks_ && !out_.empty() && out_.back() == '>')
         out_ += "\r\n";
     Append(opening);
 }
 
 void TXmlSerialiser::Append(std::string_view text) {
-    out_.append(text.data(), static_cast<qsizetype>(text.size()));
+    out_.append(text);
 }
 
 void TXmlSerialiser::QualifiedName(const xmlChar* prefix, const xmlChar* name) {
@@ -243,7 +244,7 @@ int TXmlSerialiser::Character(std::string_view rest, std::string_view whole, boo
         out_ += static_cast<char>(byte);
     } else if (references) {
         out_ += "&#x";
-        out_ += QByteArray::number(c, 16).toUpper();
+        out_ += QByteArray::number(c, 16).toUpper().toStdString();
         out_ += ';';
     } else {
         throw EError(QStringLiteral("\"%1\" cannot be written to an XML file in the %2 encoding")

@@ -41,5 +41,6 @@ private:
 
     const TXmlCodePage* codePage_; // null when writing UTF-8
     bool lineBreaks_;
-    QByteArray out_;
+    // A standard string: appending its many short pieces costs less than a QByteArray's.
+    std::string out_;
 };

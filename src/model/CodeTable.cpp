@@ -16,13 +16,14 @@ TCodeTable::~TCodeTable() = default;
 void TCodeTable::AddEntry(const QString& name, const QByteArray& scanCode,
                           const QByteArray& makeCode, const QByteArray& breakCode) {
     for (const TCodeType kind : {ctMake, ctBreak}) {
-        TScanCode* entry = codes_->Add();
-        entry->SetText(name);
-        entry->SetCode(kind == ctMake ? makeCode : breakCode);
-        entry->SetCodeType(kind);
-        entry->SetScanCode(scanCode);
-        entry->SetMakeCode(makeCode);
-        entry->SetBreakCode(breakCode);
+        TScanCode entry;
+        entry.SetText(name);
+        entry.SetCode(kind == ctMake ? makeCode : breakCode);
+        entry.SetCodeType(kind);
+        entry.SetScanCode(scanCode);
+        entry.SetMakeCode(makeCode);
+        entry.SetBreakCode(breakCode);
+        codes_->AppendCopy(entry);
         IndexEntry(codes_->Count() - 1);
     }
 }

@@ -53,14 +53,16 @@ bool TCodesValue::Matches(const TScanCodes& codes) const {
 void TCodesValue::AssignTo(TScanCodes& codes) const {
     codes.Clear();
     codes.SetMaxLength(0); // the codes were within the limit they had
+    codes.Reserve(int(Codes.size()));
     for (const TCode& kept : Codes) {
-        TScanCode* code = codes.Add();
-        code->SetCode(kept.Code);
-        code->SetText(kept.Text);
-        code->SetScanCode(kept.ScanCode);
-        code->SetMakeCode(kept.MakeCode);
-        code->SetBreakCode(kept.BreakCode);
-        code->SetCodeType(kept.Type);
+        TScanCode code;
+        code.SetCode(kept.Code);
+        code.SetText(kept.Text);
+        code.SetScanCode(kept.ScanCode);
+        code.SetMakeCode(kept.MakeCode);
+        code.SetBreakCode(kept.BreakCode);
+        code.SetCodeType(kept.Type);
+        codes.AppendCopy(code);
     }
     codes.SetMaxLength(MaxLength);
 }

@@ -33,15 +33,6 @@ void TMComponent::DestroyChildren() {
         children.pop_back();
 }
 
-void TMComponent::TakeChildren(TMComponent& source) {
-    children_.reserve(children_.size() + source.children_.size()); // nothing throws below
-    for (auto& child : source.children_) {
-        child->owner_ = this;
-        children_.push_back(std::move(child));
-    }
-    source.children_.clear();
-}
-
 void TMComponent::DetachChild(TMComponent* child) {
     // Searched from the end, where lists lose their items most often (counts cut back).
     const auto it = std::find_if(children_.rbegin(), children_.rend(),

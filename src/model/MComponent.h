@@ -60,8 +60,6 @@ public:
 
 protected:
     void DestroyChildren();
-    // Moves the children of source to the end of this node's children.
-    void TakeChildren(TMComponent& source);
     // The one node type that may take over another node's identifier (a key group copy).
     void SetIDFrom(const TMComponent& source) { id_ = source.id_; }
 

@@ -1,17 +1,16 @@
 #include "model/ScanCode.h"
 
-#include "model/ScanCodes.h"
 #include "support/Error.h"
 #include "support/HexText.h"
 
+#include <utility>
+
 void TScanCode::SetCode(const QByteArray& code) {
-    if (code == code_)
+    if (code == std::as_const(d_)->code) // reading through d_ would copy shared data
         return;
     if (code.isEmpty())
         throw EError(QStringLiteral("Button code must have value"));
-    if (auto* list = dynamic_cast<TScanCodes*>(Owner()))
-        list->CheckLength(code);
-    code_ = code;
+    d_->code = code;
 }
 
 QString TScanCode::GetPrefix() const {
@@ -21,7 +20,7 @@ QString TScanCode::GetPrefix() const {
 }
 
 void TScanCode::AppendPrefix(QString& text) const {
-    switch (codeType_) {
+    switch (d_->codeType) {
     case ctMake:
         text += u'+';
         return;
@@ -36,7 +35,7 @@ void TScanCode::AppendPrefix(QString& text) const {
 
 void TScanCode::AppendText(QString& text) const {
     AppendPrefix(text);
-    text += text_;
+    text += d_->text;
 }
 
 void TScanCode::SetRaw(const QByteArray& bytes) {
@@ -44,15 +43,6 @@ void TScanCode::SetRaw(const QByteArray& bytes) {
     if (bytes.isEmpty())
         throw EError(QStringLiteral("Button code must have value"));
     SetCode(bytes);
-    codeType_ = ctRaw;
-    text_ = BytesToHex(bytes);
-}
-
-void TScanCode::Assign(const TScanCode& source) {
-    text_ = source.text_;
-    SetCode(source.code_);
-    codeType_ = source.codeType_;
-    scanCode_ = source.scanCode_;
-    makeCode_ = source.makeCode_;
-    breakCode_ = source.breakCode_;
+    d_->codeType = ctRaw;
+    d_->text = BytesToHex(bytes);
 }

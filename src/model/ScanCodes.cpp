@@ -48,19 +48,14 @@ void TScanCodes::Assign(const TScanCodes& source) {
 
 void TScanCodes::AppendCopies(const TScanCodes& source) {
     const int count = source.Count(); // fixed first: source may be this list
+    codes_.reserve(codes_.size() + size_t(count));
     for (int i = 0; i < count; ++i)
         AppendCopy(*source.Items(i));
 }
 
-TScanCode* TScanCodes::AppendCopy(const TScanCode& source) {
-    TScanCode* element = Add();
-    try {
-        element->Assign(source);
-    } catch (...) {
-        delete element;
-        throw;
-    }
-    return element;
+void TScanCodes::AppendCopy(const TScanCode& source) {
+    CheckLength(source.Code());
+    codes_.push_back(source);
 }
 
 QString TScanCodes::GetText() const {
@@ -81,8 +76,8 @@ void TScanCodes::SetText(const QString& text) {
     TScanCodes parsed;
     parsed.SetMaxLength(maxLength_);
     parsed.ParseText(text);
-    Clear();
-    TakeChildren(parsed);
+    codes_ = std::move(parsed.codes_);
+    Modify();
 }
 
 void TScanCodes::ValidateText(const QString& text) const {
@@ -98,6 +93,10 @@ void TScanCodes::ParseText(const QString& text) {
 }
 
 void TScanCodes::AddToken(QStringView token) {
+    AppendCopy(FindToken(token));
+}
+
+const TScanCode& TScanCodes::FindToken(QStringView token) {
     TCodeType kind;
     if (token.startsWith(u'+'))
         kind = ctMake;
@@ -105,7 +104,7 @@ void TScanCodes::AddToken(QStringView token) {
         kind = ctBreak;
     else
         throw EError(QStringLiteral("Invalid code, \"%1\"").arg(token));
-    AppendCopy(MergedCodeTable().FindByName(token.sliced(1), kind));
+    return MergedCodeTable().FindByName(token.sliced(1), kind);
 }
 
 QByteArray TScanCodes::GetBytes() const {
@@ -130,7 +129,7 @@ bool TScanCodes::TakeCode(TScanCode& element, QByteArray& rest) {
     // Shortest match first: codes are decoded greedily from the left.
     for (qsizetype length = 1; length <= longest; ++length) {
         if (const TScanCode* entry = table.FindByCode(rest.first(length))) {
-            element.Assign(*entry);
+            element = *entry;
             rest.remove(0, length);
             return true;
         }
@@ -150,13 +149,9 @@ void TScanCodes::AddWord(quint16 word) {
 }
 
 void TScanCodes::AddRaw(const QByteArray& bytes) {
-    TScanCode* element = Add();
-    try {
-        element->SetRaw(bytes);
-    } catch (...) {
-        delete element;
-        throw;
-    }
+    TScanCode element;
+    element.SetRaw(bytes);
+    AppendCopy(element);
 }
 
 void TScanCodes::AppendReleases() {
@@ -165,8 +160,7 @@ void TScanCodes::AppendReleases() {
         const TScanCode& press = *Items(i);
         if (press.CodeType() != ctMake)
             continue;
-        TScanCode release;
-        release.Assign(press);
+        TScanCode release = press;
         release.SetCodeType(ctBreak);
         release.SetCode(press.BreakCode());
         AppendCopy(release);
@@ -240,7 +234,7 @@ QString TScanCodes::GetDisplayText() const {
     return display;
 }
 
-TScanCode* TScanCodes::FindByScanCode(const QByteArray& scanCode) const {
+const TScanCode* TScanCodes::FindByScanCode(const QByteArray& scanCode) const {
     for (int i = 0; i < Count(); ++i) {
         if (Items(i)->ScanCode() == scanCode)
             return Items(i);
@@ -248,7 +242,7 @@ TScanCode* TScanCodes::FindByScanCode(const QByteArray& scanCode) const {
     return nullptr;
 }
 
-TScanCode* TScanCodes::FindByCode(const QByteArray& code) const {
+const TScanCode* TScanCodes::FindByCode(const QByteArray& code) const {
     for (int i = 0; i < Count(); ++i) {
         if (Items(i)->Code() == code)
             return Items(i);
@@ -261,8 +255,8 @@ void TScanCodes::CheckLength(const QByteArray& newCode) const {
         return;
     // The element being changed still counts with its current bytes.
     qsizetype length = 0;
-    for (int i = 0; i < Count(); ++i)
-        length += Items(i)->Code().size();
+    for (const TScanCode& code : codes_)
+        length += code.Code().size();
     if (maxLength_ < length + newCode.size())
         throw EError(QStringLiteral("Scancodes length must be less than %1 bytes").arg(maxLength_));
 }
@@ -320,7 +314,7 @@ void TScanCodes::Replace(const QString& oldText, const QString& newText, int& co
 }
 
 void TScanCodes::Clear() {
-    DestroyChildren();
+    codes_.clear();
     Modify();
 }
 

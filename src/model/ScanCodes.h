@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/MComponent.h"
 #include "model/ScanCode.h"
+
+#include <vector>
 
 // A scan-code sequence: what a key, a reader track, a key lock position, a wheel action or
 // an iButton sends. Text form "+LShift +A -A -LShift", byte form the concatenated codes.
@@ -15,13 +18,18 @@ public:
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
 
-    TScanCode* Items(int index) const { return static_cast<TScanCode*>(TMComponent::Items(index)); }
-    TScanCode* Add() { return new TScanCode(this); }
-    bool IsEmpty() const { return Count() == 0; }
+    // The elements are values held by the list, not child nodes: a pointer to one is valid
+    // until the list changes.
+    int Count() const { return static_cast<int>(codes_.size()); }
+    TScanCode* Items(int index) { return &codes_.at(static_cast<size_t>(index)); }
+    const TScanCode* Items(int index) const { return &codes_.at(static_cast<size_t>(index)); }
+    bool IsEmpty() const { return codes_.empty(); }
     void Assign(const TScanCodes& source);
     void AppendCopies(const TScanCodes& source);
-    // Appends a copy of one element; nothing is appended when the copy fails.
-    TScanCode* AppendCopy(const TScanCode& source);
+    // Appends a copy of one element; nothing is appended when its bytes would pass the
+    // length limit.
+    void AppendCopy(const TScanCode& source);
+    void Reserve(int count) { codes_.reserve(static_cast<size_t>(count)); }
 
     QString GetText() const;
     // Replaces the elements by the parsed text; an invalid text leaves the list unchanged.
@@ -35,6 +43,8 @@ public:
     // Decodes the shortest known code at the start of rest into element, or all of rest as
     // raw bytes when no code starts there. Returns false when rest is empty.
     static bool TakeCode(TScanCode& element, QByteArray& rest);
+    // The table entry a text token ("+A", "-LShift") names; fails for any other token.
+    static const TScanCode& FindToken(QStringView token);
     void AddWord(quint16 word);
     void AddRaw(const QByteArray& bytes);
     // Appends the release of every press, in press order: old files stored presses only.
@@ -47,8 +57,8 @@ public:
     // Compact form for key captions ("LShift+A"), or the text form when it has none.
     QString GetDisplayText() const;
 
-    TScanCode* FindByScanCode(const QByteArray& scanCode) const;
-    TScanCode* FindByCode(const QByteArray& code) const;
+    const TScanCode* FindByScanCode(const QByteArray& scanCode) const;
+    const TScanCode* FindByCode(const QByteArray& code) const;
 
     void CheckLength(const QByteArray& newCode) const;
     bool CheckReleased(int& errorCount) const;
@@ -67,6 +77,7 @@ private:
     QString CheckMessagePrefix() const;
 
     int maxLength_ = DefaultMaxLength;
+    std::vector<TScanCode> codes_;
 };
 
 // Lifts a sequence's length limit while a reader fills it: a file or an image holds what an

@@ -1,6 +1,7 @@
 #include "formats/XmlParser.h"
 
 #include "../model/ErrorOf.h"
+#include "formats/XmlHexData.h"
 #include "support/Error.h"
 
 #include <QBuffer>
@@ -120,6 +121,31 @@ TEST(XmlParser, HexDataIsWrittenAsUpperCaseDigits) {
     TXmlParser reader;
     reader.LoadFromString(parser.SaveToString());
     EXPECT_EQ(reader.Root()->Items(0)->Text(), QStringLiteral("00AB3CFF"));
+}
+
+// Every byte value, in blocks that do and do not fill whole runs of sixteen.
+TEST(XmlParser, HexDataOfEveryByteAndLength) {
+    QByteArray all(256, Qt::Uninitialized);
+    for (int byte = 0; byte < 256; ++byte)
+        all[byte] = static_cast<char>(byte);
+    for (const qsizetype length : {1, 15, 16, 17, 31, 32, 33, 256}) {
+        const QByteArray bytes = all.right(length);
+        TXmlParser parser;
+        parser.NewDocument(QStringLiteral("r"));
+        parser.Root()->SetHexData(bytes);
+        EXPECT_EQ(parser.Root()->Utf8Text(), bytes.toHex().toUpper()) << length;
+        EXPECT_EQ(XmlHexData::DecodePairs(bytes.toHex()), bytes) << length;
+        EXPECT_EQ(XmlHexData::DecodePairs(bytes.toHex().toUpper()), bytes) << length;
+    }
+    // A character that is no digit, inside a run of sixteen pairs and after one.
+    const QByteArray digits = all.left(40).toHex();
+    for (const qsizetype at : {0, 1, 17, 31, 32, 33, 79}) {
+        for (const char wrong : {'G', 'g', '/', ':', '@', '`', ' ', '\xC0'}) {
+            QByteArray text = digits;
+            text[at] = wrong;
+            EXPECT_EQ(XmlHexData::DecodePairs(text), std::nullopt) << at << ' ' << wrong;
+        }
+    }
 }
 
 // Every value goes through a file, the byte string and the Unicode text and comes back.

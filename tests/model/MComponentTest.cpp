@@ -69,8 +69,8 @@ TEST(MComponent, ChildrenInCreationOrderAndRemovedWhenDestroyed) {
     EXPECT_FALSE(root.Modified()) << "removing a child marks nothing modified";
 }
 
-// A code list of a hostile file holds hundreds of thousands of codes; destroying it must not
-// search the remaining list once per code.
+// A node list of a hostile file may be very long; destroying it must not search the
+// remaining list once per node.
 TEST(MComponent, DestroyingChildrenSearchesNoListPerChild) {
     constexpr int Children = 20000;
     qint64 searched = 0;

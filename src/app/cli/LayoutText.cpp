@@ -78,7 +78,8 @@ int TLayoutText::CellWidth(int columns) const {
 void TLayoutText::Add(QStringList& lines, int indent, const QString& text) const {
     QString line = QString(indent, QLatin1Char(' '));
     bool lineHasWord = false;
-    for (const QString& word : text.split(QLatin1Char(' '))) {
+    // Words are looked at in place: a key lock position may hold hundreds of thousands.
+    for (const QStringView word : QStringView(text).tokenize(u' ')) {
         if (lineHasWord && line.size() + 1 + word.size() > width_) {
             lines << line;
             line = QString(indent + 4, QLatin1Char(' '));
