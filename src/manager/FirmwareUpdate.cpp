@@ -56,13 +56,21 @@ EError UpdateFailure(const TFirmwareUpdate& update, const std::exception& error)
                              .arg(QDir::toNativeSeparators(update.BackupFile)));
 }
 
-void KeepProgram(TKeyboardManager& manager, TFirmwareUpdate& update) {
+// The program's version, and the program itself in the backups folder. A file the keyboard
+// cannot take is refused first, so that no backup is made for an update that cannot start.
+void KeepProgram(TKeyboardManager& manager, TFirmwareUpdate& update, qint64 size) {
     IKeyboardDriver& driver = manager.Driver();
     if (driver.ReadMode().ProgramValid)
         update.OldVersion = static_cast<quint16>(driver.GetProgramInfo().Version);
+    driver.SetMode(amLoader, dmProgram);
+    if (const int memory = driver.GetDeviceInfo().MemoryBytes(); size > memory)
+        throw EError(QStringLiteral("Firmware size is more than keyboard program memory.\r\n"
+                                    "Firmware size, bytes: %1.\r\n"
+                                    "Program memory size, bytes: %2")
+                         .arg(size)
+                         .arg(memory));
     if (!manager.Settings().BackupBeforeWrite())
         return;
-    driver.SetMode(amLoader, dmProgram);
     const QByteArray program = manager.ReadFullMemory();
     const IKeyboardDevicePtr device = manager.CurrentDevice();
     update.BackupFile = TLayoutBackups(manager.BackupDir(), TKeyboardManager::BackupsKept,
@@ -124,13 +132,16 @@ void ReadLayoutAfterUpdate(TKeyboardManager& manager, TFirmwareUpdate& update) {
 TFirmwareUpdate UpdateFirmware(TKeyboardManager& manager, const QString& fileName) {
     manager.Log().Debug(QStringLiteral("UpdateFirmware"));
     // Nothing is read from a keyboard for a file that cannot be written.
-    if (!QFileInfo::exists(fileName))
+    const QFileInfo file(fileName);
+    if (!file.exists())
         throw EError(QStringLiteral("File %1 not found").arg(fileName));
+    if (file.isFile() && file.size() == 0)
+        throw EError(QStringLiteral("File %1 is empty: there is nothing to write").arg(fileName));
     TFirmwareUpdate update;
     update.ProgramFile = fileName;
     {
         const TBusyStep busy(manager, TKeyboardManager::WriteFirmwareFileName);
-        KeepProgram(manager, update);
+        KeepProgram(manager, update, file.size());
     }
     try {
         // From its first page on, the keyboard holds no whole program until the last one.
