@@ -88,7 +88,7 @@ TEST_F(HidTransport, ReportsOfSixtyFourBytes) {
     // The dumps show the memory commands' headers and hold the layout bytes out.
     EXPECT_EQ(Lines(QStringLiteral("[DEBUG] USB -> 00 02 83 9C 00 02 (58 bytes held out)")).size(),
               1);
-    EXPECT_EQ(Lines(QStringLiteral("[DEBUG] USB -> (64 bytes held out)")).size(), 2 * 2);
+    EXPECT_EQ(Lines(QStringLiteral("[DEBUG] USB -> 00 (63 bytes held out)")).size(), 2 * 2);
     EXPECT_EQ(Lines(QStringLiteral("[DEBUG] USB <- 00 02 82 9D 00 (59 bytes held out)")).size(), 2);
     for (const QString& line : Lines(QStringLiteral("[DEBUG] USB ")))
         EXPECT_FALSE(line.contains(QStringLiteral("FE FD FC"))) << line.toStdString();
