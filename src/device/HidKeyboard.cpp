@@ -3,6 +3,7 @@
 #include "device/DeviceAccess.h"
 #include "device/DeviceError.h"
 #include "device/DeviceLock.h"
+#include "device/FrameDump.h"
 #include "device/HidLibrary.h"
 #include "device/HidReportDescriptor.h"
 #include "device/HidReports.h"
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <hidapi.h>
+#include <limits>
 #include <linux/hidraw.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -212,14 +214,21 @@ QByteArray THidKeyboard::SendFrame(const QByteArray& request, int /*attempts*/) 
     if (request.isEmpty())
         throw EKeyboardException(QStringLiteral("Empty data"));
     Open();
+    // Each report is the report ID and the next chunk of the frame.
+    const qsizetype chunk = reportLength_ - 1;
+    const qsizetype header = FrameDump::ShownBytes(request, false);
+    qsizetype shown = header < request.size() ? header : std::numeric_limits<qsizetype>::max();
     for (const QByteArray& buffer : HidReports::CutFrame(request, reportLength_)) {
-        Log().DebugHex(QStringLiteral("USB -> "), buffer);
+        FrameDump::Log(Log(), QStringLiteral("USB -> "), buffer,
+                       shown >= chunk ? buffer.size() : 1 + shown);
+        shown = shown >= chunk ? shown - chunk : 0;
         SendReport(buffer);
     }
     return HidReports::ReadAnswer(reportLength_, [this](int index) {
         const QByteArray report = GetReport();
         if (index == 0)
-            Log().DebugHex(QStringLiteral("USB <- "), report);
+            FrameDump::Log(Log(), QStringLiteral("USB <- "), report,
+                           1 + FrameDump::ShownBytes(report.mid(1), true));
         return report;
     });
 }

@@ -269,6 +269,7 @@ TDeviceInfo TKeyboardDriver::GetDeviceInfo() {
     const TDeviceInfo info =
         DeviceInfoFromAnswer(SendCommand(Payload(cmdDeviceInfo), DeviceInfoSize));
     LogDeviceInfo(info);
+    memorySize_.store(info.MemoryBytes(), std::memory_order_relaxed);
     return info;
 }
 

@@ -3,6 +3,7 @@
 #include "device/DeviceClock.h"
 #include "device/KeyboardTypes.h"
 
+#include <atomic>
 #include <functional>
 
 class TLogFile;
@@ -71,7 +72,10 @@ public:
     void WaitForKeyboard(int timeoutMs) override;
     void SetDataMode(TDataMode dataMode) override;
     void SetModeSwitchDelay(int ms) override { modeSwitchDelay_ = ms; }
-    void SetDevice(IKeyboardDevicePtr device) override { device_ = std::move(device); }
+    void SetDevice(IKeyboardDevicePtr device) override {
+        device_ = std::move(device);
+        memorySize_ = 0;
+    }
     void SetModeAttempts(int attempts) override { modeAttempts_ = attempts; }
     void SetMaxFrameErrors(int count) override { maxFrameErrors_ = count; }
     void SetMaxDeviceErrors(int count) override { maxDeviceErrors_ = count; }
@@ -83,6 +87,9 @@ public:
     static QString AppModeText(int mode);
     static QString DataModeText(int mode);
     static TKeyboardMode ModeFromByte(uint8_t value);
+    // The memory size in bytes the device's last information report gave; 0 before the first.
+    // Safe to read from any thread.
+    int LastMemorySize() const { return memorySize_.load(std::memory_order_relaxed); }
     static TDeviceInfo DeviceInfoFromAnswer(const QByteArray& answer);
     static TShortings ShortingsFromAnswer(const QByteArray& answer);
 
@@ -110,4 +117,5 @@ private:
     TExchangeEvent onExchange_;
     TLogFile* log_ = nullptr;
     std::shared_ptr<IDeviceClock> clock_;
+    std::atomic<int> memorySize_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "device/DeviceAccess.h"
 #include "device/DeviceError.h"
 #include "device/DeviceLock.h"
+#include "device/FrameDump.h"
 #include "device/KeyboardController.h"
 #include "device/PS2NodeContract.h"
 #include "support/AppSettings.h"
@@ -93,12 +94,14 @@ QByteArray TPS2Keyboard::SendFrame(const QByteArray& request, int attempts) {
     exchange.RequestLength = static_cast<uint16_t>(request.size());
     std::memcpy(exchange.Request, request.constData(), static_cast<size_t>(request.size()));
     for (int attempt = 1; attempt <= attempts; ++attempt) {
-        Log().DebugHex(QStringLiteral("PS/2 -> "), request);
+        FrameDump::Log(Log(), QStringLiteral("PS/2 -> "), request,
+                       FrameDump::ShownBytes(request, false));
         Open();
         exchange.AnswerLength = 0;
         if (::ioctl(fd_, PS2_IOCTL_EXCHANGE, &exchange) >= 0) {
             const QByteArray answer = AnswerOf(exchange);
-            Log().DebugHex(QStringLiteral("PS/2 <- "), answer);
+            FrameDump::Log(Log(), QStringLiteral("PS/2 <- "), answer,
+                           FrameDump::ShownBytes(answer, true));
             return answer;
         }
         const int error = errno;

@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString Extension = QStringLiteral(".bin");
-
 // Only letters, digits, dots and dashes survive; a device name may hold a path.
 QString FileNamePart(const QString& text) {
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9.-]+"));
@@ -19,13 +17,14 @@ QString FileNamePart(const QString& text) {
     return part.isEmpty() ? QStringLiteral("keyboard") : part;
 }
 
-QStringList BackupNames(const QDir& dir) {
-    return dir.entryList({QStringLiteral("*") + Extension}, QDir::Files, QDir::Name);
+QStringList BackupNames(const QDir& dir, const QString& extension) {
+    return dir.entryList({QStringLiteral("*") + extension}, QDir::Files, QDir::Name);
 }
 
 } // namespace
 
-TLayoutBackups::TLayoutBackups(QString dir, int kept) : dir_(std::move(dir)), kept_(kept) {}
+TLayoutBackups::TLayoutBackups(QString dir, int kept, QString extension)
+    : dir_(std::move(dir)), kept_(kept), extension_(std::move(extension)) {}
 
 QString TLayoutBackups::DefaultDir() {
     // Beside the log folder in the user's state folder.
@@ -38,9 +37,9 @@ QString TLayoutBackups::Save(const QString& deviceName, const QByteArray& image,
         time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz_")) + FileNamePart(deviceName);
     if (!QDir().mkpath(dir_))
         throw EError(QStringLiteral("Cannot create folder \"%1\"").arg(dir_));
-    QString fileName = QDir(dir_).filePath(stem + Extension);
+    QString fileName = QDir(dir_).filePath(stem + extension_);
     for (int n = 2; QFileInfo::exists(fileName); ++n)
-        fileName = QDir(dir_).filePath(QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(Extension));
+        fileName = QDir(dir_).filePath(QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(extension_));
     WriteFileAtomically(fileName, image);
     RemoveOldest();
     return fileName;
@@ -48,7 +47,7 @@ QString TLayoutBackups::Save(const QString& deviceName, const QByteArray& image,
 
 void TLayoutBackups::RemoveOldest() {
     const QDir dir(dir_);
-    const QStringList names = BackupNames(dir);
+    const QStringList names = BackupNames(dir, extension_);
     for (qsizetype i = 0; i + kept_ < names.size(); ++i)
         QFile::remove(dir.filePath(names.at(i)));
 }

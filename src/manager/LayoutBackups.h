@@ -4,11 +4,16 @@
 #include <QDateTime>
 #include <QString>
 
-// The folder of layouts kept before a keyboard was overwritten: one binary image per write,
-// named by time and device so that the names sort oldest first, the newest ones kept.
+// The folder of layouts and programs kept before a keyboard was overwritten: one file per
+// write, named by time and device so that the names sort oldest first, the newest ones of each
+// kind kept.
 class TLayoutBackups {
 public:
-    TLayoutBackups(QString dir, int kept);
+    static inline const QString LayoutExtension = QStringLiteral(".bin");
+    static inline const QString ProgramExtension = QStringLiteral(".prg");
+
+    // extension: which kind of file the backups are.
+    TLayoutBackups(QString dir, int kept, QString extension = LayoutExtension);
 
     // "<state folder>/tastix/Backups" (~/.local/state/tastix/Backups).
     static QString DefaultDir();
@@ -23,4 +28,5 @@ private:
 
     QString dir_;
     int kept_;
+    QString extension_;
 };

@@ -33,11 +33,21 @@ QString TWriteLayoutOperation::Name() const {
 }
 
 void TWriteFirmwareFileOperation::Execute() {
-    manager_.WriteFirmwareFile(fileName_);
+    update_ = UpdateFirmware(manager_, fileName_);
+    if (convertLayout_ && update_.NeedsConversion)
+        ConvertLayout(manager_, update_);
 }
 
 QString TWriteFirmwareFileOperation::Name() const {
     return TKeyboardManager::WriteFirmwareFileName;
+}
+
+void TConvertLayoutOperation::Execute() {
+    ConvertLayout(manager_, update_);
+}
+
+QString TConvertLayoutOperation::Name() const {
+    return QStringLiteral("converting layout");
 }
 
 void TWriteMemoryFileOperation::Execute() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "manager/FirmwareUpdate.h"
 #include "manager/Operation.h"
 
 #include <QString>
@@ -61,11 +62,34 @@ protected:
     QString fileName_;
 };
 
+// Writes a program; with convertLayout, a layout in an image the new program does not read is
+// rewritten at once.
 class TWriteFirmwareFileOperation : public TFileOperation {
 public:
-    using TFileOperation::TFileOperation;
+    TWriteFirmwareFileOperation(TKeyboardManager& manager, QString fileName,
+                                bool convertLayout = false)
+        : TFileOperation(manager, std::move(fileName)), convertLayout_(convertLayout) {}
     void Execute() override;
     QString Name() const override;
+    // What the update kept, wrote and found, once the job has succeeded.
+    const TFirmwareUpdate& Update() const { return update_; }
+
+private:
+    bool convertLayout_;
+    TFirmwareUpdate update_;
+};
+
+// Rewrites the layout a firmware update found in the image the new program reads.
+class TConvertLayoutOperation : public TManagerOperation {
+public:
+    TConvertLayoutOperation(TKeyboardManager& manager, TFirmwareUpdate update)
+        : TManagerOperation(manager), update_(std::move(update)) {}
+    void Execute() override;
+    QString Name() const override;
+    const TFirmwareUpdate& Update() const { return update_; }
+
+private:
+    TFirmwareUpdate update_;
 };
 
 class TWriteMemoryFileOperation : public TFileOperation {

@@ -221,6 +221,8 @@ QByteArray TKeyboardSimulator::WriteCommand(uint8_t command, const QByteArray& p
     if (appMode_ == smProgram)
         return Error(command, seBadState);
     memory.replace(address, data.size(), data);
+    if (dataMode_ == sdProgram)
+        programWritten_ = true;
     return TSimFrame::BuildAnswer(command, seNone);
 }
 
@@ -233,6 +235,13 @@ const QByteArray& TKeyboardSimulator::SelectedMemory() const {
 }
 
 void TKeyboardSimulator::Restart(TSimAppMode mode, TSimDataMode dataMode) {
+    if (mode == smProgram && programWritten_) {
+        programWritten_ = false;
+        if (const auto version = TSimState::ProgramImageVersion(state_.ProgramMemory)) {
+            state_.ProgramInfo.MajorVersion = version->first;
+            state_.ProgramInfo.MinorVersion = version->second;
+        }
+    }
     appMode_ = mode;
     dataMode_ = dataMode;
     silentUntil_ = clock_->NowMs() + restartMs_;
@@ -277,6 +286,7 @@ void TKeyboardSimulator::SetState(const TSimState& state) {
         throw EError(QStringLiteral("Invalid keyboard simulator state: %1").arg(*fault));
     QMutexLocker lock(&mutex_);
     state_ = state;
+    programWritten_ = false;
     appMode_ = ProgramValidLocked() ? smProgram : smLoader;
     dataMode_ = sdData;
     silentUntil_ = 0;

@@ -140,4 +140,7 @@ private:
     int unpluggedAttempts_ = 0;
     int64_t latencyMs_ = 0;
     int64_t noAnswerMs_ = 0;
+    // Program memory was written since the program last started: the next start runs the
+    // new program, which reports its own version.
+    bool programWritten_ = false;
 };

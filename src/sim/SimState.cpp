@@ -175,10 +175,36 @@ TSimState TSimState::Default(const TSimModel& model) {
     state.LoaderInfo.KeyCount = model.KeyCount;
     state.LayoutMemory = QByteArray(DefaultMemorySize, '\0');
     // A first block that is not blank counts as a program.
-    state.ProgramMemory = QByteArray(DefaultMemorySize, '\0');
-    const QByteArray banner("Tastix simulated keyboard program 3.0");
-    state.ProgramMemory.replace(0, banner.size(), banner);
+    state.ProgramMemory = ProgramImage(3, 0, DefaultMemorySize);
     return state;
+}
+
+namespace {
+
+const QByteArray ProgramBanner("Tastix simulated keyboard program ");
+
+} // namespace
+
+QByteArray TSimState::ProgramImage(uint8_t major, uint8_t minor, qsizetype size) {
+    QByteArray image(size, '\0');
+    const QByteArray banner =
+        ProgramBanner + QByteArray::number(major) + '.' + QByteArray::number(minor);
+    image.replace(0, std::min(banner.size(), size), banner.left(size));
+    return image;
+}
+
+std::optional<std::pair<uint8_t, uint8_t>> TSimState::ProgramImageVersion(const QByteArray& image) {
+    if (!image.startsWith(ProgramBanner))
+        return std::nullopt;
+    const QList<QByteArray> parts =
+        image.mid(ProgramBanner.size(), 8).split('\0').first().split('.');
+    bool majorOk = false;
+    bool minorOk = false;
+    const uint major = parts.size() == 2 ? parts[0].toUInt(&majorOk) : 0;
+    const uint minor = parts.size() == 2 ? parts[1].toUInt(&minorOk) : 0;
+    if (!majorOk || !minorOk || major > 255 || minor > 255)
+        return std::nullopt;
+    return std::pair{static_cast<uint8_t>(major), static_cast<uint8_t>(minor)};
 }
 
 std::optional<QString> TSimState::SizeFault() const {

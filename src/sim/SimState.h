@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 // What the program or the loader reports about the keyboard in answer to the device
 // information command.
@@ -64,6 +65,12 @@ struct TSimState {
     static qsizetype MemoryBytes(uint16_t memSize) {
         return memSize == 0 || memSize == 0xFFFF ? MaxMemorySize : memSize;
     }
+    // A simulated program of `size` bytes: its first bytes name it and its version, which the
+    // keyboard reports once it runs a program written into it.
+    static QByteArray ProgramImage(uint8_t major, uint8_t minor, qsizetype size);
+    // The version a program image names; none for another program.
+    static std::optional<std::pair<uint8_t, uint8_t>> ProgramImageVersion(const QByteArray& image);
+
     // Why the sizes disagree, if they do.
     std::optional<QString> SizeFault() const;
 

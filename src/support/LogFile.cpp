@@ -1,5 +1,6 @@
 #include "support/LogFile.h"
 
+#include "support/CardDataMask.h"
 #include "support/ProcessWide.h"
 
 #include <QDir>
@@ -95,8 +96,10 @@ void TLogFile::DebugHex(const QString& prefix, const QByteArray& data) noexcept 
     }
 }
 
-void TLogFile::Write(const QString& text) noexcept {
+void TLogFile::Write(const QString& line) noexcept {
     try {
+        // Card numbers never reach the log, whoever writes them.
+        const QString text = CardDataMask::MaskNumbers(line);
         TLogCallback onLog;
         {
             std::lock_guard lock(hooksMutex_);

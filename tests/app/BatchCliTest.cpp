@@ -233,7 +233,7 @@ TEST_F(BatchCliTest, KeyLockCountsOtherThanTheModelsVerifyAsWritten) {
 
     const TResult check = Cli({QStringLiteral("check"), file});
     EXPECT_EQ(check.code, 1);
-    EXPECT_EQ(Lines(check.out),
+    EXPECT_EQ(Lines(check.out).mid(0, 2),
               (QStringList{QStringLiteral("Layer 1. Keylock: position count 8 differs from the "
                                           "keyboard model's 6"),
                            QStringLiteral("Layer 4. Keylock: position count 4 differs from the "

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -149,10 +150,20 @@ TEST_F(CliTest, NewWritesAnEmptyValidLayout) {
 
     const TResult check = Cli({QStringLiteral("check"), out});
     EXPECT_EQ(check.code, 0);
-    EXPECT_EQ(check.out, QStringLiteral("No errors\n"));
+    // The size of the image for the newest program, as the status bar of a document says it.
+    static const QRegularExpression imageLine(
+        QStringLiteral("^Image: (\\d{1,3}(,\\d{3})*) bytes$"));
+    const QStringList lines = check.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << check.out.toStdString();
+    EXPECT_EQ(lines.first(), QStringLiteral("No errors"));
+    const QRegularExpressionMatch image = imageLine.match(lines.last());
+    ASSERT_TRUE(image.hasMatch()) << lines.last().toStdString();
     const TResult json = Cli({QStringLiteral("check"), out, QStringLiteral("--json")});
     EXPECT_EQ(json.code, 0);
-    EXPECT_TRUE(QJsonDocument::fromJson(json.out.toUtf8()).array().isEmpty());
+    const QJsonObject result = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_TRUE(result[QLatin1String("messages")].toArray().isEmpty());
+    EXPECT_EQ(result[QLatin1String("image_bytes")].toInt(-1),
+              image.captured(1).remove(u',').toInt());
 
     // Without --model the KeyboardID setting decides: 1 when there is no settings file.
     const QString bin = Path(QStringLiteral("new.bin"));
@@ -167,10 +178,12 @@ TEST_F(CliTest, CheckReportsEveryProblem) {
         QStringLiteral("Layer 1. Button (1, 1).  Scancode +A: No release scancode defined");
     const TResult r = Cli({QStringLiteral("check"), sample});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, message + QLatin1Char('\n'));
+    EXPECT_TRUE(r.out.startsWith(message + QLatin1Char('\n'))) << r.out.toStdString();
     const TResult json = Cli({QStringLiteral("check"), sample, QStringLiteral("--json")});
     EXPECT_EQ(json.code, 1);
-    EXPECT_EQ(QJsonDocument::fromJson(json.out.toUtf8()).array(), QJsonArray({message}));
+    const QJsonObject result = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_EQ(result[QLatin1String("messages")].toArray(), QJsonArray({message}));
+    EXPECT_GT(result[QLatin1String("image_bytes")].toInt(), 0);
 }
 
 TEST_F(CliTest, ConvertWritesEveryFormatWithItsVersion) {

@@ -3,6 +3,7 @@
 #include "CliFixture.h"
 #include "sim/SimState.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <csignal>
 
@@ -154,6 +155,47 @@ TEST_F(DeviceCliTest, MemoryAndFirmwareFilesRoundTrip) {
                                     "Layout size, bytes: 40000.\n"
                                     "Keyboard memory size, bytes: 32768\n"));
     EXPECT_EQ(KeyboardState().LayoutMemory.left(1000), bytes);
+}
+
+TEST_F(DeviceCliTest, WriteFirmwareKeepsTheOldProgramAndConvertsTheLayoutOnRequest) {
+    TSimState state = TSimState::Default();
+    state.ProgramInfo.MajorVersion = 2;
+    state.ProgramInfo.MinorVersion = 8;
+    state.ProgramMemory = TSimState::ProgramImage(2, 8, state.ProgramMemory.size());
+    TSimStateFile::Save(state, Keyboard());
+    ASSERT_EQ(OnKeyboard({QStringLiteral("write-layout"), TestLayout()}).code, 0);
+    // What the keyboard holds: a 2.8 image has no scroll wheel.
+    const QString before = Path(QStringLiteral("before.xml"));
+    ASSERT_EQ(OnKeyboard({QStringLiteral("read-layout"), before}).code, 0);
+    const QString program = Path(QStringLiteral("program30.prg"));
+    WriteFile(program, TSimState::ProgramImage(3, 0, 2000));
+
+    TResult r = OnKeyboard({QStringLiteral("write-firmware"), program});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList kept = QDir(BackupDir()).entryList({QStringLiteral("*.prg")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ReadAll(QDir(BackupDir()).filePath(kept.first())), state.ProgramMemory);
+    EXPECT_EQ(r.out,
+              QStringLiteral("Previous program kept in %1/%2\nKeyboard program 3.0 running\n")
+                  .arg(BackupDir(), kept.first()));
+    EXPECT_EQ(r.err, QStringLiteral("tastix-cli: warning: the keyboard's layout is in the 2.8 "
+                                    "image, which program 3.0 does not read: --convert-layout "
+                                    "rewrites it, or write the layout anew\n"));
+
+    r = OnKeyboard({QStringLiteral("write-firmware"), program, QStringLiteral("--no-backup"),
+                    QStringLiteral("--convert-layout")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out,
+              QStringLiteral("Keyboard program 3.0 running\nLayout rewritten in the 3.0 image and "
+                             "verified\n"));
+    EXPECT_EQ(QDir(BackupDir()).entryList({QStringLiteral("*.prg")}, QDir::Files).size(), 1);
+    const QString back = Path(QStringLiteral("back.xml"));
+    ASSERT_EQ(OnKeyboard({QStringLiteral("read-layout"), back}).code, 0);
+    // The same keys; the layout version is the image's.
+    const auto keys = [](const QByteArray& xml) {
+        return xml.mid(xml.indexOf("<Layers>"));
+    };
+    EXPECT_EQ(keys(ReadAll(back)), keys(ReadAll(before)));
 }
 
 TEST_F(DeviceCliTest, RefusesEmptyFilesAndFirmwareLargerThanTheProgramMemory) {

@@ -85,7 +85,13 @@ TEST_F(HidTransport, ReportsOfSixtyFourBytes) {
         page[i] = static_cast<char>(255 - i);
     driver_.WritePage(512, page);
     EXPECT_EQ(driver_.ReadMemory(512, 128) + driver_.ReadMemory(640, 128), page);
-    EXPECT_EQ(Lines(QStringLiteral("[DEBUG] USB -> 00 02 83 9C 00 02 FF FE")).size(), 1);
+    // The dumps show the memory commands' headers and hold the layout bytes out.
+    EXPECT_EQ(Lines(QStringLiteral("[DEBUG] USB -> 00 02 83 9C 00 02 (58 bytes held out)")).size(),
+              1);
+    EXPECT_EQ(Lines(QStringLiteral("[DEBUG] USB -> 00 (63 bytes held out)")).size(), 2 * 2);
+    EXPECT_EQ(Lines(QStringLiteral("[DEBUG] USB <- 00 02 82 9D 00 (59 bytes held out)")).size(), 2);
+    for (const QString& line : Lines(QStringLiteral("[DEBUG] USB ")))
+        EXPECT_FALSE(line.contains(QStringLiteral("FE FD FC"))) << line.toStdString();
 }
 
 TEST_F(HidTransport, ReportsOfTwoBytesNeverCarryAnAnswer) {

@@ -181,7 +181,9 @@ TEST_F(OperationThreadTest, FileOperationsRunThroughTheManager) {
     runner.Start(std::make_shared<TWriteFirmwareFileOperation>(*manager, program));
     runner.Wait();
     EXPECT_TRUE(runner.Succeeded()) << runner.ErrorText().toStdString();
-    EXPECT_EQ(simulator->DataMode(), sdProgram);
+    // The new program runs.
+    EXPECT_EQ(simulator->AppMode(), smProgram);
+    EXPECT_EQ(simulator->DataMode(), sdData);
 }
 
 // The window starts the next job from the end of the last one (firmware check, then the

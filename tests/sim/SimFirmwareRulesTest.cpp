@@ -128,6 +128,33 @@ TEST_F(SimFirmwareRules, FirmwareWriteInterruptedBeforeItsFirstPageLeavesNoProgr
     EXPECT_EQ(sim.AppMode(), smLoader);
 }
 
+TEST_F(SimFirmwareRules, AWrittenProgramReportsItsOwnVersionOnceItRuns) {
+    const auto version = [this] {
+        const QByteArray answer = Send(RequestFor(Bytes({0x9E})));
+        return std::pair{static_cast<int>(answer.at(4)), static_cast<int>(answer.at(5))};
+    };
+    EXPECT_EQ(TSimState::ProgramImageVersion(TSimState::Default().ProgramMemory),
+              (std::pair<uint8_t, uint8_t>{3, 0}));
+    EXPECT_EQ(TSimState::ProgramImageVersion(QByteArray(128, '\x5A')), std::nullopt);
+    EnterLoader(0x12);
+    const QByteArray program = TSimState::ProgramImage(2, 8, 256);
+    Send(WriteRequest(1, program.left(128)));
+    Send(WriteRequest(129, program.mid(128)));
+    // The loader reports its own version; the program it starts, the new one's.
+    EXPECT_EQ(version(), (std::pair{2, 6}));
+    Send(RequestFor(Bytes({0x9F, 0x00})));
+    clock->Advance(TKeyboardSimulator::DefaultRestartMs);
+    EXPECT_EQ(version(), (std::pair{2, 8}));
+    EXPECT_EQ(sim.State().ProgramInfo.Version(), 0x0208);
+
+    // A program that names no version keeps the one reported before.
+    EnterLoader(0x12);
+    Send(WriteRequest(1, QByteArray(128, '\x5A')));
+    Send(RequestFor(Bytes({0x9F, 0x00})));
+    clock->Advance(TKeyboardSimulator::DefaultRestartMs);
+    EXPECT_EQ(version(), (std::pair{2, 8}));
+}
+
 TEST(SimDefaults, LoaderReportsTheKeyCountAndMemoriesMatchTheReportedSize) {
     const TSimState state = TSimState::Default();
     // A KB-64 (model 1) with 32 KiB of layout memory.

@@ -4,6 +4,7 @@
 #include "app/cli/CliMessageCapture.h"
 #include "app/cli/CliWriteChecks.h"
 #include "formats/LayoutFormat.h"
+#include "manager/FirmwareUpdate.h"
 #include "manager/KeyboardManager.h"
 #include "manager/Operations.h"
 #include "model/KBLayout.h"
@@ -206,17 +207,47 @@ public:
 protected:
     void AddCommandOptions(QCommandLineParser& parser) const override {
         parser.setApplicationDescription(
-            QStringLiteral("Writes a program file into the keyboard's program memory and reads "
-                           "it back.\nThe keyboard stays in its loader: \"tastix-cli mode "
-                           "program\" starts the new\nprogram.") +
+            QStringLiteral("Keeps the program the keyboard holds in the backups folder\n"
+                           "(~/.local/state/tastix/Backups), writes the program file into the "
+                           "keyboard's\nprogram memory, reads it back and starts it. Then the "
+                           "layout the keyboard\nholds is read and verified; when the new "
+                           "program reads another image format\n(2.8 or 3.0), "
+                           "--convert-layout rewrites the layout in that format.") +
             TransferNote);
         parser.addPositionalArgument(QStringLiteral("in"), QStringLiteral("Program to write."));
         parser.addOption(NoVerifyOption());
+        parser.addOption({QStringLiteral("no-backup"),
+                          QStringLiteral("Do not keep the program the keyboard holds before "
+                                         "overwriting it (the \"BackupBeforeWrite\" "
+                                         "setting).")});
+        parser.addOption({QStringLiteral("convert-layout"),
+                          QStringLiteral("Rewrite the keyboard's layout in the image format "
+                                         "the new program reads.")});
     }
     int RunOnDevice(TCliDevice& device, const QCommandLineParser& parser) const override {
         ApplySafetyOptions(device, parser);
-        return device.Run(std::make_shared<TWriteFirmwareFileOperation>(
-            device.Manager(), parser.positionalArguments().at(1)));
+        auto write = std::make_shared<TWriteFirmwareFileOperation>(
+            device.Manager(), parser.positionalArguments().at(1),
+            parser.isSet(QStringLiteral("convert-layout")));
+        const int code = device.Run(write);
+        const TFirmwareUpdate& update = write->Update();
+        QTextStream& out = device.Context().Out();
+        if (!update.BackupFile.isEmpty())
+            out << "Previous program kept in " << update.BackupFile << '\n';
+        if (code != 0)
+            return code;
+        out << "Keyboard program " << ProgramVersionText(update.NewVersion) << " running\n";
+        const QString held = ImageFormatName(update.LayoutVersion);
+        if (update.LayoutConverted)
+            out << "Layout rewritten in the " << held << " image and verified\n";
+        else if (update.LayoutVerified)
+            out << "Layout verified\n";
+        else if (update.NeedsConversion)
+            device.Context().Warn(
+                QStringLiteral("the keyboard's layout is in the %1 image, which program %2 does "
+                               "not read: --convert-layout rewrites it, or write the layout anew")
+                    .arg(held, ProgramVersionText(update.NewVersion)));
+        return code;
     }
 };
 

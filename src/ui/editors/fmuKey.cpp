@@ -3,6 +3,7 @@
 #include "model/KBLayout.h"
 #include "ui/common/DialogOwner.h"
 #include "ui/common/FieldHistoryKeys.h"
+#include "ui/editors/CodeBytes.h"
 #include "ui/editors/CodesFieldMenu.h"
 #include "ui/editors/EditorCaption.h"
 #include "ui/editors/KeyRecorder.h"
@@ -25,6 +26,8 @@ TfmKeyDlg::TfmKeyDlg(TfmCodes& codes, TfmNotes& notes, TEditorServices services,
     ui_->keyTypeList->addItems(KeyTypeCaptions());
 
     connect(ui_->keyTypeList, &QComboBox::activated, this, &TfmKeyDlg::KeyTypeChosen);
+    for (QLineEdit* field : {ui_->pressEdit, ui_->releaseEdit})
+        connect(field, &QLineEdit::textChanged, this, &TfmKeyDlg::ShowCodeBytes);
     connect(ui_->pressEdit, &QLineEdit::editingFinished, this, &TfmKeyDlg::WritePressField);
     connect(ui_->releaseEdit, &QLineEdit::editingFinished, this, &TfmKeyDlg::WriteReleaseField);
     connect(ui_->pressButton, &QToolButton::clicked, this,
@@ -103,6 +106,7 @@ void TfmKeyDlg::SetMacroControlsEnabled(bool enabled) {
           static_cast<QWidget*>(ui_->releaseEdit), static_cast<QWidget*>(ui_->releaseButton),
           static_cast<QWidget*>(ui_->repeatCheck)})
         control->setEnabled(enabled);
+    ShowCodeBytes();
 }
 
 bool TfmKeyDlg::Write(const std::function<void()>& write, QWidget* typedField) {
@@ -201,4 +205,13 @@ void TfmKeyDlg::closeEvent(QCloseEvent* event) {
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void TfmKeyDlg::ShowCodeBytes() {
+    if (!ui_->pressEdit->isEnabled()) {
+        ui_->codeBytes->clear();
+        return;
+    }
+    ui_->codeBytes->setText(CodeBytesLine(tr("Press codes"), ui_->pressEdit->text()) + u'\n' +
+                            CodeBytesLine(tr("Release codes"), ui_->releaseEdit->text()));
 }

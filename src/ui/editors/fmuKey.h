@@ -58,6 +58,8 @@ protected:
 
 private:
     void ClearFields();
+    // The bytes the press and release codes take in an image, as typed.
+    void ShowCodeBytes();
     void SetMacroControlsEnabled(bool enabled);
     void KeyTypeChosen(int index);
     // Runs a write of the editor, typed into `typedField` or made by another control; its

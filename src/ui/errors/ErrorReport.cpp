@@ -1,5 +1,6 @@
 #include "ui/errors/ErrorReport.h"
 
+#include "support/CardDataMask.h"
 #include "support/Version.h"
 #include "ui/common/AppTitle.h"
 
@@ -19,9 +20,11 @@ QString OsVersionText() {
 }
 
 TErrorReport TErrorReport::ForError(const QString& errorClass, const QString& errorText) {
+    // A report goes out by mail: card numbers in a message stay masked.
+    const QString maskedText = CardDataMask::MaskNumbers(errorText);
     return {AppTitle(),
             errorClass,
-            errorText,
+            maskedText,
             QStringLiteral("%1.%2.%3.0")
                 .arg(TASTIX_VERSION_MAJOR)
                 .arg(TASTIX_VERSION_MINOR)

@@ -1,13 +1,16 @@
 #include "ui/main/fmuDoc.h"
 
 #include "formats/LayoutFormat.h"
+#include "manager/ImageSize.h"
 #include "manager/KeyboardManager.h"
 #include "model/KBLayout.h"
 #include "model/Keyboard.h"
 #include "support/AppSettings.h"
+#include "support/Error.h"
 #include "support/RecoveryStore.h"
 #include "ui/common/FileFilters.h"
 #include "ui/common/Prompt.h"
+#include "ui/common/ShownMessage.h"
 #include "ui/grid/KeyGrid.h"
 #include "ui/grid/KeyGridGeometry.h"
 #include "ui/main/BinarySaveQuestion.h"
@@ -19,6 +22,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
@@ -27,6 +31,8 @@
 namespace {
 
 constexpr int GridLineWidth = 1;
+// Building the image writes the format's trace to the log: measured once edits pause.
+constexpr int ImageSizeDelayMs = 1000;
 
 QLabel* AddPanel(QStatusBar* bar, int width, int stretch) {
     auto* label = new QLabel(bar);
@@ -48,6 +54,8 @@ TfmDoc::TfmDoc(TKeyboardManager& manager, TAppSettings& settings, IPrompt& promp
     modelPanel_ = AddPanel(statusBar_, 200, 1);
     modifiedPanel_ = AddPanel(statusBar_, 100, 0);
     emptyPanel_ = AddPanel(statusBar_, 50, 0);
+    imagePanel_ = AddPanel(statusBar_, 0, 0);
+    imagePanel_->setObjectName(QStringLiteral("imageSize"));
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -71,10 +79,14 @@ TfmDoc::TfmDoc(TKeyboardManager& manager, TAppSettings& settings, IPrompt& promp
         history_->NoteChange();
         Refresh();
     });
+    imageSize_.setSingleShot(true);
+    connect(&imageSize_, &QTimer::timeout, this, &TfmDoc::RefreshImageSize);
     autosave_.setSingleShot(true);
     connect(&autosave_, &QTimer::timeout, this, &TfmDoc::UpdateRecoveryCopy);
+    imageSize_.start(0);
     connect(history_, &TLayoutHistory::Changed, this, [this] {
         Refresh();
+        imageSize_.start(ImageSizeDelayMs);
         if (recovery_)
             autosave_.start(autosaveSchedule_.Changed());
     });
@@ -154,6 +166,41 @@ void TfmDoc::Refresh() {
             window->adjustSize();
     }
     grid_->Refresh();
+}
+
+void TfmDoc::RefreshImageSize() {
+    imageSize_.stop();
+    const QLocale locale;
+    QString text;
+    QString problem;
+    bool tooLarge = false;
+    try {
+        const int bytes = ImageSize::Of(manager_, *layout_);
+        text = tr("Image: %1 bytes").arg(locale.toString(bytes));
+        if (const int memory = ImageSize::KnownMemory(manager_); memory > 0) {
+            text += u' ' + tr("of %1 (%2%)")
+                               .arg(locale.toString(memory))
+                               .arg(ImageSize::Percent(bytes, memory));
+            tooLarge = bytes > memory;
+        }
+    } catch (const EError& error) {
+        text = tr("Image: cannot be built");
+        problem = ShownMessage(error.Message());
+    }
+    imagePanel_->setText(text);
+    imagePanel_->setToolTip(problem);
+    // The palette's own colours, so the warning follows the theme.
+    imagePanel_->setAutoFillBackground(tooLarge);
+    imagePanel_->setBackgroundRole(tooLarge ? QPalette::Highlight : QPalette::Window);
+    imagePanel_->setForegroundRole(tooLarge ? QPalette::HighlightedText : QPalette::WindowText);
+}
+
+QString TfmDoc::ImageText() const {
+    return imagePanel_->text();
+}
+
+bool TfmDoc::ImageTooLarge() const {
+    return imagePanel_->autoFillBackground();
 }
 
 void TfmDoc::SetFileCaption(const QString& fileName) {

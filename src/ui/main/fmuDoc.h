@@ -53,6 +53,11 @@ public:
 
     // Caption, status bar, size and grid from the layout.
     void Refresh();
+    // "Image: 5,732 bytes" for the program the layout targets, with " of 32,768 (17%)" when the
+    // selected keyboard's memory is known, in warning colours above 100%.
+    void RefreshImageSize();
+    QString ImageText() const;
+    bool ImageTooLarge() const;
     // The caption becomes the file's name without its directory.
     void SetFileCaption(const QString& fileName);
 
@@ -104,4 +109,7 @@ private:
     QLabel* modelPanel_;
     QLabel* modifiedPanel_;
     QLabel* emptyPanel_;
+    QLabel* imagePanel_;
+    // Measuring builds the whole image: done once edits pause.
+    QTimer imageSize_;
 };

@@ -41,6 +41,7 @@ class TfmProgress;
 class TfmDevices;
 class TfmInfo;
 class TfmTest;
+struct TFirmwareUpdate;
 class TfmMessageWindow;
 class TfmPreview;
 class TfmHelp;
@@ -228,6 +229,11 @@ private:
     // The device list's line of the current keyboard ("2. Virtual keyboard").
     QString CurrentDeviceText() const;
     // The document showing that layout; none once it has closed.
+    // After a firmware update whose program reads another layout image: asks, then rewrites
+    // the layout.
+    void OfferLayoutConversion(const TFirmwareUpdate& update);
+    // Every document's image size against the selected keyboard's memory.
+    void RefreshImageSizes();
     TfmDoc* FindDocument(int layoutID) const;
     // Where a file dialog starts: the last folder, with the name proposed (none: the folder).
     QString DialogPath(const QString& name) const;

@@ -85,6 +85,12 @@ void TfmMain::FillDeviceList() {
 void TfmMain::DeviceChosen(int index) {
     if (index >= 0)
         manager_.SelectDevice(deviceList_->itemData(index).toInt());
+    RefreshImageSizes();
+}
+
+void TfmMain::RefreshImageSizes() {
+    for (TfmDoc* doc : Documents())
+        doc->RefreshImageSize();
 }
 
 bool TfmMain::JobRunning() const {
@@ -136,6 +142,8 @@ void TfmMain::OperationCompleted() {
         if (onEnded)
             onEnded();
         RefreshCommands();
+        // A job tells the keyboard's memory size.
+        RefreshImageSizes();
         if (closeAfterJob_ && !jobRunning_)
             close();
     });
@@ -297,11 +305,34 @@ void TfmMain::UpdateFirmware(const QString& filter, const QString& startPath,
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
                         QMessageBox::No) != QMessageBox::Yes)
             return;
-        RunOperation(std::make_shared<TWriteFirmwareFileOperation>(manager_, file),
-                     [this, file, device] {
-                         ReportResult(QT_TR_NOOP("Firmware of %1 updated from %2"),
-                                      {device, QDir::toNativeSeparators(file)});
-                     });
+        auto write = std::make_shared<TWriteFirmwareFileOperation>(manager_, file);
+        RunOperation(write, [this, write, file, device] {
+            ReportResult(QT_TR_NOOP("Firmware of %1 updated from %2"),
+                         {device, QDir::toNativeSeparators(file)});
+            if (write->Update().NeedsConversion)
+                OfferLayoutConversion(write->Update());
+        });
+    });
+}
+
+void TfmMain::OfferLayoutConversion(const TFirmwareUpdate& update) {
+    const QString program = ProgramVersionText(update.NewVersion);
+    const QString wanted = ImageFormatName(update.NewVersion);
+    const QString held = ImageFormatName(update.LayoutVersion);
+    if (prompt_.Ask(this, TPromptKind::Question, tr("Attention"),
+                    tr("Program %1 reads layouts in the %2 image, and the keyboard holds its "
+                       "layout in the %3 image.\nRewrite the layout in the %2 image?")
+                        .arg(program, wanted, held),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                    QMessageBox::No) != QMessageBox::Yes) {
+        ReportResult(QT_TR_NOOP("The keyboard's layout is left in the %1 image, which program "
+                                "%2 does not read"),
+                     {held, program});
+        return;
+    }
+    auto convert = std::make_shared<TConvertLayoutOperation>(manager_, update);
+    RunOperation(convert, [this, wanted] {
+        ReportResult(QT_TR_NOOP("Layout rewritten in the %1 image and verified"), {wanted});
     });
 }
 

@@ -3,10 +3,15 @@
 #include "main/MainFixture.h"
 #include "model/KeyboardParams.h"
 #include "model/Keyboards.h"
+#include "model/Layers.h"
+#include "model/MSR.h"
+#include "model/ScanCodes.h"
 #include "ui/device/fmuDevices.h"
 #include "ui/device/fmuInfo.h"
 #include "ui/device/fmuTest.h"
+#include "ui/errors/ErrorReport.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -363,6 +368,107 @@ TEST_F(KeyTestWindowTest, TheMemoMenusFollowSelectionClipboardAndReadOnly) {
     EXPECT_TRUE(text->toPlainText().isEmpty());
     QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(text->toPlainText(), QStringLiteral("x"));
+}
+
+// A test card's number and its two tracks as a reader types them.
+const QString Pan = QStringLiteral("4111111111111111");
+const QString Track1 = QStringLiteral("%B4111111111111111^DOE/JOHN^2512101?");
+const QString Track2 = QStringLiteral(";4111111111111111=2512101?");
+
+// evdev codes of the digit keys: 1..9 are 2..10, 0 is 11.
+int DigitKey(QChar digit) {
+    return digit == u'0' ? 11 : 1 + digit.digitValue();
+}
+
+TEST_F(KeyTestWindowTest, CardNumbersShowMaskedUnlessCardDataIsShown) {
+    constexpr int Semicolon = 39, Equal = 13;
+    QStringList heard;
+    log->SetOnLog([&heard](const QString& line) { heard << line; });
+    const auto click = [this](int key) {
+        Send(QEvent::KeyPress, key);
+        Send(QEvent::KeyRelease, key);
+    };
+    click(Semicolon);
+    for (const QChar digit : Pan)
+        click(DigitKey(digit));
+    click(Equal);
+    // The digit keys' lines: the first 6 and the last 4 digits show, the 6 between are starred.
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 2 * 18);
+    EXPECT_EQ(lines.mid(2, 2),
+              (QStringList{QStringLiteral("+4 (05 )"), QStringLiteral("-4 (05 )")}));
+    for (int i = 6; i < 12; ++i)
+        EXPECT_EQ(lines.mid(2 + 2 * i, 2),
+                  (QStringList{QStringLiteral("+* (** )"), QStringLiteral("-* (** )")}));
+    EXPECT_EQ(lines.at(2 + 2 * 12), QStringLiteral("+1 (02 )"));
+    SaveScreenshot(Window(), QStringLiteral("KeyTestCardNumber"));
+
+    auto* show = Window().findChild<QCheckBox*>();
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->text(), QStringLiteral("Show card data"));
+    EXPECT_FALSE(show->isChecked());
+    QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(4, show->height() / 2));
+    EXPECT_EQ(Lines().at(2 + 2 * 8), QStringLiteral("+1 (02 )"));
+    // Every opening hides the card data again.
+    Trigger(TCommand::KeyboardTest);
+    EXPECT_FALSE(show->isChecked());
+    EXPECT_EQ(Lines(), lines);
+
+    // The text page: what the memo shows, and so what is copied, is masked.
+    Window().ShowTextPage();
+    QPlainTextEdit* text = Memo("text");
+    QTest::keyClicks(text, Track1);
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, Track2);
+    EXPECT_EQ(Window().TypedText(), Track1 + u'\n' + Track2);
+    EXPECT_EQ(text->toPlainText(),
+              QStringLiteral("%B41111************************2101?\n;411111**************2101?"));
+    SaveScreenshot(Window(), QStringLiteral("KeyTestCardData"));
+    text->selectAll();
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), text->toPlainText());
+    // Editing goes on from what is typed: a deleted character comes off the clear text.
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    EXPECT_EQ(Window().TypedText(), Track1 + u'\n' + Track2.chopped(1));
+    QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(4, show->height() / 2));
+    EXPECT_EQ(text->toPlainText(), Window().TypedText());
+
+    // Nothing typed reaches the log or an error report, masked or not.
+    for (const QString& line : heard)
+        EXPECT_FALSE(line.contains(QStringLiteral("411111"))) << line.toStdString();
+    const TErrorReport report =
+        TErrorReport::ForError(QStringLiteral("EError"), QStringLiteral("Track: ") + Track2);
+    EXPECT_FALSE(report.Text().contains(Pan));
+    log->SetOnLog({});
+}
+
+TEST_F(KeyTestWindowTest, WhatAReaderSendsBetweenItsPrefixAndSuffixIsMasked) {
+    constexpr int F1 = 59, F2 = 60, Letters[] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38};
+    Trigger(TCommand::New);
+    TMSRTrack& track = *Layout().CurrentLayer()->MSR()->Tracks()->Items(0);
+    track.Prefix()->SetText(QStringLiteral("+F1 -F1"));
+    track.Suffix()->SetText(QStringLiteral("+F2 -F2"));
+    Window().Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    const auto click = [this](int key) {
+        Send(QEvent::KeyPress, key);
+        Send(QEvent::KeyRelease, key);
+    };
+    click(F1);
+    for (const int key : Letters)
+        click(key);
+    click(F2);
+    Send(QEvent::KeyPress, Letters[0]);
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 2 + 24 + 2 + 1);
+    QStringList names;
+    for (const QString& line : lines)
+        names << line.section(u' ', 0, 0);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("+F1"), QStringLiteral("-F1")} +
+                      QStringLiteral("+A -A +B -B +C -C +D -D +E -E +F -F +* -* +* -* +I -I +J -J "
+                                     "+K -K +L -L +F2 -F2 +A")
+                          .split(u' ')));
 }
 
 TEST_F(MainWindowTest, DevicesSupportedListsTheModelsAndPrintsTheChosenOnesParameters) {

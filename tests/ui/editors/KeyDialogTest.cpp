@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 #include "QtPrinters.h"
 #include "model/CodeTable.h"
+#include "model/ScanCodes.h"
 #include "ui/editors/fmuCodes.h"
 #include "ui/editors/fmuCstKey.h"
 #include "ui/editors/fmuKey.h"
@@ -207,4 +208,36 @@ TEST_F(KeyDialogTest, PendingEditGoesToItsOwnLayoutBeforeTheDocumentChanges) {
     dialog.SetLayout(&other.Layout());
     EXPECT_EQ(key(1, 1).PressCodes()->GetText(), QStringLiteral("+Z"));
     EXPECT_TRUE(other.Key(0, 1, 1).PressCodes()->IsEmpty());
+}
+
+TEST_F(KeyDialogTest, TheCodesBytesAndWhatIsLeftOfTheImagesLimitShowAsTyped) {
+    const auto bytesOf = [](const QString& text) {
+        TScanCodes codes;
+        const TUnlimitedLength unlimited(codes);
+        codes.SetText(text);
+        return static_cast<int>(codes.GetBytes().size());
+    };
+    const QString once = QStringLiteral("+A -A ");
+    const int n = bytesOf(once);
+    form().pressEdit->setText(once);
+    form().releaseEdit->clear();
+    EXPECT_EQ(form().codeBytes->text(), QStringLiteral("Press codes: %1 bytes, %2 of 255 left\n"
+                                                       "Release codes: 0 bytes, 255 of 255 left")
+                                            .arg(n)
+                                            .arg(255 - n));
+    // Typing goes past the limit: the count says by how much.
+    const QString many = once.repeated(255 / n + 1);
+    QTest::keyClicks(form().releaseEdit, many);
+    EXPECT_TRUE(form().codeBytes->text().endsWith(
+        QStringLiteral("Release codes: %1 bytes, %2 more than 255")
+            .arg(bytesOf(many))
+            .arg(bytesOf(many) - 255)));
+    form().pressEdit->setText(QStringLiteral("+NoSuchKey"));
+    EXPECT_TRUE(form().codeBytes->text().startsWith(
+        QStringLiteral("Press codes: not a valid code sequence\n")));
+
+    // A key that switches layers sends no codes.
+    key(1, 1).SetKeyType(ktGo2);
+    SelectAgain({1, 1, 1, 1});
+    EXPECT_EQ(form().codeBytes->text(), QString());
 }

@@ -3,6 +3,7 @@
 #include "MainFixture.h"
 #include "Screenshots.h"
 #include "app/gui/SimulatorDeviceSource.h"
+#include "manager/ImageSize.h"
 #include "ui/device/ProgressWindow.h"
 #include "ui/editors/EditorDialogs.h"
 #include "ui/editors/fmuKey.h"
@@ -447,6 +448,72 @@ TEST_F(MainDeviceTest, AFirmwareUpdateNamesKeyboardProgramAndFileBeforeItWrites)
                   answer == QMessageBox::Yes);
     }
     EXPECT_EQ(Status(), QStringLiteral("Firmware of 2. Virtual keyboard updated from ") + program);
+}
+
+TEST_F(MainDeviceTest, AnUpdateToAProgramOfAnotherImageOffersToRewriteTheLayout) {
+    TSimState state = WithProgram(2, 8);
+    state.ProgramMemory = TSimState::ProgramImage(2, 8, state.ProgramMemory.size());
+    CreateWithKeyboard(state);
+    Trigger(TCommand::New);
+    Trigger(TCommand::WriteLayout);
+    WaitForJob();
+    const QString program = FilePath(QStringLiteral("program30.prg"));
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(TSimState::ProgramImage(3, 0, 2000));
+    file.close();
+    const QString question = QStringLiteral(
+        "Program 3.0 reads layouts in the 3.0 image, and the keyboard holds its layout in the "
+        "2.8 image.\nRewrite the layout in the 3.0 image?");
+
+    // Declined: the keyboard keeps the layout its new program does not read.
+    prompt.AnswerOpenFile(TFileChoice{program, 1});
+    prompt.AnswerButton(QMessageBox::Yes);
+    prompt.AnswerButton(QMessageBox::No);
+    Trigger(TCommand::UpdateFirmware);
+    WaitForJob();
+    EXPECT_EQ(prompt.Texts().last(), question);
+    EXPECT_EQ(Status(), QStringLiteral("The keyboard's layout is left in the 2.8 image, which "
+                                       "program 3.0 does not read"));
+    EXPECT_FALSE(simulator->LayoutValid());
+
+    // Agreed: the layout is rewritten and verified.
+    prompt.AnswerOpenFile(TFileChoice{program, 1});
+    prompt.AnswerButton(QMessageBox::Yes);
+    prompt.AnswerButton(QMessageBox::Yes);
+    Trigger(TCommand::UpdateFirmware);
+    WaitForJob();
+    WaitForJob();
+    EXPECT_EQ(prompt.Texts().last(), question);
+    EXPECT_EQ(Status(), QStringLiteral("Layout rewritten in the 3.0 image and verified"));
+    EXPECT_TRUE(simulator->LayoutValid());
+    EXPECT_EQ(QDir(FilePath(QStringLiteral("Backups")))
+                  .entryList({QStringLiteral("*.prg")}, QDir::Files)
+                  .size(),
+              2);
+}
+
+TEST_F(MainDeviceTest, TheStatusBarShowsTheImageSizeAgainstTheKeyboardMemory) {
+    CreateWithKeyboard(Kb64State(256));
+    Trigger(TCommand::New);
+    Doc()->RefreshImageSize();
+    static const QRegularExpression alone(QStringLiteral("^Image: (\\d+) bytes$"));
+    const QRegularExpressionMatch size = alone.match(Doc()->ImageText());
+    ASSERT_TRUE(size.hasMatch()) << Doc()->ImageText().toStdString();
+    const int bytes = size.captured(1).toInt();
+    EXPECT_EQ(bytes, ImageSize::Of(*manager, Layout()));
+    EXPECT_FALSE(Doc()->ImageTooLarge());
+
+    // Any job tells the keyboard's memory: this one is too small for the layout.
+    prompt.AnswerSaveFile(TFileChoice{FilePath(QStringLiteral("memory")), 1});
+    Trigger(TCommand::ReadLayoutToFile);
+    WaitForJob();
+    Doc()->RefreshImageSize();
+    EXPECT_EQ(Doc()->ImageText(), QStringLiteral("Image: %1 bytes of 256 (%2%)")
+                                      .arg(QLocale().toString(bytes))
+                                      .arg(ImageSize::Percent(bytes, 256)));
+    EXPECT_TRUE(Doc()->ImageTooLarge());
+    SaveScreenshot(*main, QStringLiteral("ImageSizeTooLarge"));
 }
 
 } // namespace
