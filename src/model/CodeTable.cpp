@@ -48,7 +48,9 @@ void TCodeTable::IndexEntry(int index) {
 const TScanCode& TCodeTable::FindByName(QStringView name, TCodeType kind) const {
     for (int i = 0; i < codes_->Count(); ++i) {
         const TScanCode* entry = codes_->Items(i);
-        if (entry->CodeType() == kind && entry->Text().compare(name, Qt::CaseInsensitive) == 0)
+        // Names of other lengths never match: most entries are passed without comparing.
+        if (entry->CodeType() == kind && entry->Text().size() == name.size() &&
+            entry->Text().compare(name, Qt::CaseInsensitive) == 0)
             return *entry;
     }
     throw EError(QStringLiteral("Scancode \"%1\" not found").arg(name));
