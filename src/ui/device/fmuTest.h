@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
 #include <functional>
 #include <memory>
 
@@ -38,6 +39,9 @@ protected:
 
 private:
     bool Receives(QObject* watched) const;
+    // The Close button's mnemonic, which the window leaves to the button.
+    QKeySequence CloseKey() const;
+    bool IsCloseKey(const QKeyEvent& key) const;
     // True when the key was written down and goes no further.
     bool TakeKey(const QKeyEvent& key);
     QString Line(const TScanCode& code) const;
