@@ -12,7 +12,8 @@ j_wait_window "$dialog"
 # A key of a new layout does nothing yet: it becomes a macro first.
 j_click "$dialog" 'Key action:'
 j_click '*' 'list item=Macro'
-j_click "$dialog" 'push button=...'
+# The press field's "...", which screen readers name by its tool tip.
+j_click "$dialog" 'push button=Select scancodes for this field#1'
 
 codes='^Scancodes$'
 j_wait_window "$codes"

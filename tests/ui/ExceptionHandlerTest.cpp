@@ -151,7 +151,7 @@ TEST(ErrorWindowTest, SendReportIsItsOwnResult) {
     SaveScreenshot(window, QStringLiteral("error-report"));
     QPushButton* send = nullptr;
     for (auto* button : window.findChildren<QPushButton*>())
-        if (button->text() == QStringLiteral("Send report"))
+        if (button->text() == QStringLiteral("&Send report"))
             send = button;
     ASSERT_NE(send, nullptr);
     window.open();

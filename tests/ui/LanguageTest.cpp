@@ -1,6 +1,8 @@
 // Run by CTest with LANG=ru_RU.UTF-8: the program as a Russian-speaking user starts it.
 
+#include "MnemonicWalk.h"
 #include "formats/FormatLosses.h"
+#include "main/EveryWindow.h"
 #include "main/MainFixture.h"
 #include "ui/common/ShownMessage.h"
 #include "ui/common/Translations.h"
@@ -93,4 +95,20 @@ TEST_F(LanguageTest, EnglishSettingKeepsEnglishThenSystemLocaleGivesRussian) {
     EXPECT_EQ(lost(1), QStringLiteral("1 клавиша теряет рисунок или надпись"));
     EXPECT_EQ(lost(3), QStringLiteral("3 клавиши теряют рисунок или надпись"));
     EXPECT_EQ(lost(11), QStringLiteral("11 клавиш теряют рисунок или надпись"));
+}
+
+// The Russian texts keep the dialogs' mnemonics: each label and button has one, none twice.
+class RussianMnemonicTest : public EveryWindowTest {};
+
+TEST_F(RussianMnemonicTest, EveryDialogsLabelsAndButtonsHaveMnemonicsNoneTwice) {
+    ASSERT_TRUE(Translations::Install(*qApp, Translations::SystemLanguage,
+                                      QStringLiteral(TASTIX_TRANSLATIONS_DIR)));
+    OpenEveryWindow();
+    ASSERT_EQ(Action(TCommand::Open)->text(), QStringLiteral("&Открыть"));
+    QStringList faults;
+    for (QWidget* window : ProgramWindows()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            faults << MnemonicWalk::Faults(*dialog);
+    }
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
 }

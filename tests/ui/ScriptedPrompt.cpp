@@ -48,8 +48,14 @@ QStringList TScriptedPrompt::Mistakes() const {
     return mistakes;
 }
 
-template <typename T> std::optional<T> TScriptedPrompt::Next(const TQuestion& question) {
+void TScriptedPrompt::Record(const TQuestion& question) {
     questions_ << question;
+    if (onShow_)
+        onShow_();
+}
+
+template <typename T> std::optional<T> TScriptedPrompt::Next(const TQuestion& question) {
+    Record(question);
     if (answers_.empty() || !std::holds_alternative<T>(answers_.front())) {
         mistakes_ << QStringLiteral("no fitting answer for \"%1\"").arg(question.Text);
         return std::nullopt;
@@ -126,7 +132,7 @@ void TScriptedPrompt::ShowError(QWidget*, const QString& text) {
     question.Kind = TPromptKind::Error;
     question.Text = text;
     question.Buttons = QMessageBox::Ok;
-    questions_ << question;
+    Record(question);
 }
 
 std::optional<TFileChoice> TScriptedPrompt::OpenFile(QWidget*, const QString& title,

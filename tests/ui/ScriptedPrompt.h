@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 #include <variant>
 
 // The prompt seam for tests: answers come from a queue, every question is recorded. A question
@@ -38,6 +39,10 @@ public:
     void AnswerReport(bool send);
     // The print dialog: confirmed with the printer writing a PDF to this file, or cancelled.
     void AnswerPrint(std::optional<QString> pdfFile);
+
+    // Runs as each question shows, where a test plays what the desktop does around a dialog
+    // (the window manager activating the dialog's parent once it closes).
+    void SetOnShow(std::function<void()> onShow) { onShow_ = std::move(onShow); }
 
     const QList<TQuestion>& Questions() const { return questions_; }
     QStringList Texts() const;
@@ -87,6 +92,7 @@ private:
     using TAnswer = std::variant<QMessageBox::StandardButton, TFileAnswer, std::optional<QFont>,
                                  std::optional<QColor>, TReportAnswer, TPrintAnswer, TOnceAnswer>;
 
+    void Record(const TQuestion& question);
     template <typename T> std::optional<T> Next(const TQuestion& question);
     std::optional<TFileChoice> NextFile(TQuestionType type, const QString& title,
                                         const QStringList& filters, int filterIndex,
@@ -96,4 +102,5 @@ private:
     std::deque<TAnswer> answers_;
     QList<TQuestion> questions_;
     QStringList mistakes_;
+    std::function<void()> onShow_;
 };

@@ -14,7 +14,7 @@ TfmError::TfmError(const QString& message, QWidget* parent)
     ui_->message->setText(message);
     QPushButton* ok = ui_->buttons->addButton(QDialogButtonBox::Ok);
     ok->setDefault(true);
-    QPushButton* send = ui_->buttons->addButton(tr("Send report"), QDialogButtonBox::ActionRole);
+    QPushButton* send = ui_->buttons->addButton(tr("&Send report"), QDialogButtonBox::ActionRole);
     send->setIcon(QIcon::fromTheme(QStringLiteral("mail-send")));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(send, &QPushButton::clicked, this, [this] { done(SendReport); });

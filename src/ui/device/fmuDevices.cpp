@@ -20,6 +20,8 @@ QStringList KeyboardParamLines(const TKeyboardParams& params, const QString& pre
 TfmDevices::TfmDevices(const TKeyboards& keyboards, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TfmDevices>()), keyboards_(keyboards) {
     ui_->setupUi(this);
+    ui_->models->setAccessibleName(tr("Models"));
+    ui_->params->setAccessibleName(tr("Parameters"));
     // The parameters line up by their indentation.
     ui_->params->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     connect(ui_->models, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {

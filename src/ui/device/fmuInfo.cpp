@@ -19,6 +19,7 @@ TfmInfo::TfmInfo(TKeyboardManager& manager, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TfmInfo>()), report_(manager) {
     ui_->setupUi(this);
     ui_->rows->header()->resizeSection(0, NameWidth);
+    ui_->rows->setAccessibleName(windowTitle());
     ui_->copyButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
     ui_->statusImage->setPixmap(WarningIcon().pixmap(StatusImageSize));
     ui_->statusImage->hide();

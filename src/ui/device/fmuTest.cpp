@@ -53,6 +53,8 @@ TfmTest::TfmTest(const TCodeTable& codeTable, TActiveLayout activeLayout, QWidge
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(TextPixelSize);
     ui_->text->setFont(font);
+    ui_->scancodes->setAccessibleName(tr("Scancodes"));
+    ui_->text->setAccessibleName(tr("Text"));
     InstallMemoMenu(*ui_->scancodes, false);
     InstallMemoMenu(*ui_->text, true);
     // Undoing the masking would bring the clear text back into the memo.
@@ -74,6 +76,16 @@ TfmTest::TfmTest(const TCodeTable& codeTable, TActiveLayout activeLayout, QWidge
         ShowScancodes();
         ShowText();
     });
+    // Escape is one of the keys being tested, so the window closes by its button.
+    connect(ui_->closeButton, &QPushButton::clicked, this, &QWidget::close);
+    ui_->hint->setText(tr("Every key pressed here is written down, Escape too. To close the "
+                          "window, press %1 or click \"%2\".")
+                           .arg(CloseKey().toString(QKeySequence::NativeText),
+                                ui_->closeButton->text().remove(QLatin1Char('&'))));
+}
+
+QKeySequence TfmTest::CloseKey() const {
+    return QKeySequence::mnemonic(ui_->closeButton->text());
 }
 
 TfmTest::~TfmTest() {
@@ -125,7 +137,7 @@ bool TfmTest::eventFilter(QObject* watched, QEvent* event) {
     if (!isActiveWindow() || !ScancodesShown() || !Receives(watched))
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (!PcScanCodeOfKeycode(key.nativeScanCode()))
+    if (!PcScanCodeOfKeycode(key.nativeScanCode()) || IsCloseKey(key))
         return false;
     if (type == QEvent::ShortcutOverride) {
         // The key is ours: no shortcut fires, the press comes here next.
@@ -136,6 +148,13 @@ bool TfmTest::eventFilter(QObject* watched, QEvent* event) {
         return false;
     event->accept(); // or it would go on to the parent widgets
     return true;
+}
+
+bool TfmTest::IsCloseKey(const QKeyEvent& key) const {
+    const Qt::KeyboardModifiers modifiers =
+        key.modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(key.key()))) == CloseKey();
 }
 
 bool TfmTest::TakeKey(const QKeyEvent& key) {

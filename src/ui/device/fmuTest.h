@@ -3,6 +3,7 @@
 #include "ui/device/KeyTestLines.h"
 
 #include <QDialog>
+#include <QKeySequence>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,9 @@ protected:
 
 private:
     bool Receives(QObject* watched) const;
+    // The Close button's mnemonic, which the window leaves to the button.
+    QKeySequence CloseKey() const;
+    bool IsCloseKey(const QKeyEvent& key) const;
     // True when the key was written down and goes no further.
     bool TakeKey(const QKeyEvent& key);
     QString Line(const TScanCode& code) const;

@@ -44,6 +44,7 @@ TfmCodes::TfmCodes(const TCodeTable& table, TfmStdKey& stdKey, TfmCstKey& cstKey
       recorder_(table) {
     ui_->setupUi(this);
     ui_->codesList->installEventFilter(this);
+    ui_->codesList->setAccessibleName(windowTitle());
     ui_->codesList->setSelectionMode(QAbstractItemView::NoSelection);
     connect(ui_->selectButton, &QPushButton::clicked, this,
             [this] { services_.Run([this] { SelectStandardKey(); }); });

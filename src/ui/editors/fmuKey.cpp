@@ -1,6 +1,7 @@
 #include "ui/editors/fmuKey.h"
 
 #include "model/KBLayout.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/common/DialogOwner.h"
 #include "ui/common/FieldHistoryKeys.h"
 #include "ui/editors/CodeBytes.h"
@@ -24,6 +25,8 @@ TfmKeyDlg::TfmKeyDlg(TfmCodes& codes, TfmNotes& notes, TEditorServices services,
     for (QLineEdit* field : {ui_->textEdit, ui_->notesEdit, ui_->pressEdit, ui_->releaseEdit})
         PassEmptyFieldHistoryKeys(*field);
     ui_->keyTypeList->addItems(KeyTypeCaptions());
+    for (QAbstractButton* button : {ui_->pressButton, ui_->releaseButton, ui_->notesButton})
+        NameByToolTip(*button);
 
     connect(ui_->keyTypeList, &QComboBox::activated, this, &TfmKeyDlg::KeyTypeChosen);
     for (QLineEdit* field : {ui_->pressEdit, ui_->releaseEdit})
@@ -75,6 +78,8 @@ void TfmKeyDlg::SetLayout(TKBLayout* layout) {
 
 void TfmKeyDlg::Refresh() {
     TKBLayout* layout = link_.Layout();
+    // Without a document there is nothing to show or edit.
+    setEnabled(layout != nullptr);
     if (!layout) {
         ClearFields();
         return;
@@ -91,6 +96,7 @@ void TfmKeyDlg::Refresh() {
 }
 
 void TfmKeyDlg::ClearFields() {
+    ui_->keyTypeList->setCurrentIndex(-1);
     ui_->textEdit->clear();
     ui_->notesEdit->clear();
     ui_->pressEdit->clear();
@@ -132,6 +138,8 @@ bool TfmKeyDlg::WriteCodesField(QLineEdit& field, void (TKeyEditor::*write)(cons
     const bool done = Write([&] { (editor_.*write)(text); });
     writingField_ = false;
     if (!done) {
+        // The error's field, even when the error came from leaving it for another window.
+        field.window()->activateWindow();
         field.setFocus();
         return false;
     }

@@ -7,6 +7,7 @@
 #include "model/Keyboards.h"
 #include "model/Keys.h"
 #include "model/Layers.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/common/Prompt.h"
 #include "ui_KeyboardDialog.h"
 
@@ -47,6 +48,7 @@ TfmKeyboard::TfmKeyboard(const TKeyboards& keyboards, TEditorServices services, 
     : QDialog(parent), keyboards_(keyboards), services_(std::move(services)),
       ui_(std::make_unique<Ui::KeyboardDialog>()) {
     ui_->setupUi(this);
+    NameItemViewsByLabels(*this);
 }
 
 TfmKeyboard::~TfmKeyboard() = default;

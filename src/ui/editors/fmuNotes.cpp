@@ -22,6 +22,7 @@ const QString TextFilter = QStringLiteral("Text files (*.txt)|*.txt|All files (*
 TfmNotes::TfmNotes(TEditorServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)), ui_(std::make_unique<Ui::NotesDialog>()) {
     ui_->setupUi(this);
+    ui_->notesText->setAccessibleName(windowTitle());
     const auto run = [this](void (TfmNotes::*action)()) {
         return [this, action] {
             services_.Run([this, action] { (this->*action)(); });

@@ -67,6 +67,8 @@ void TfmPicture::SetLayout(TKBLayout* layout) {
 
 void TfmPicture::Refresh() {
     TKBLayout* layout = link_.Layout();
+    // Without a document there is nothing to show or edit.
+    setEnabled(layout != nullptr);
     if (!layout) {
         ClearFields();
         return;

@@ -1,11 +1,13 @@
 #include "ui/editors/fmuStdKey.h"
 
 #include "model/CodeTable.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui_StdKeyDialog.h"
 
 TfmStdKey::TfmStdKey(const TCodeTables& tables, QWidget* parent)
     : QDialog(parent), tables_(tables), ui_(std::make_unique<Ui::StdKeyDialog>()) {
     ui_->setupUi(this);
+    NameItemViewsByLabels(*this);
     for (int i = 0; i < tables_.Count(); ++i)
         ui_->codesetList->addItem(tables_.Items(i)->Name());
     connect(ui_->codesetList, &QComboBox::currentIndexChanged, this, &TfmStdKey::FillKeys);

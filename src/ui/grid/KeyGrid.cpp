@@ -6,7 +6,11 @@
 #include "model/Layers.h"
 #include "support/AppSettings.h"
 #include "ui/common/QtValues.h"
+#include "ui/common/ShownMessage.h"
+#include "ui/editors/KeyTypeList.h"
+#include "ui/grid/KeyGridAccessible.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -57,6 +61,8 @@ TKeyGrid::TKeyGrid(TKBLayout& layout, TAppSettings& settings, QWidget* parent)
     : QWidget(parent), layout_(layout), settings_(settings) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    TKeyGridAccessible::Install();
+    setAccessibleName(tr("Keys"));
     Refresh();
 }
 
@@ -120,7 +126,22 @@ bool TKeyGrid::SelectCell(int col, int row, bool extend) {
     update();
     // Observers of the layout refresh the document, which calls Refresh with this selection.
     layout_.SetSelection(Selection());
+    NotifyCurrentCell();
     return true;
+}
+
+void TKeyGrid::NotifyCurrentCell() {
+    if (!current_ || !QAccessible::isActive())
+        return;
+    const int index = TKeyGridAccessible::ChildIndex(*this, current_->x(), current_->y());
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(index);
+    QAccessible::updateAccessibility(&selection);
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(index);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 QSize TKeyGrid::sizeHint() const {
@@ -224,6 +245,48 @@ QString TKeyGrid::CellToolTip(int col, int row) const {
             lines << QStringLiteral("    ") + tr("Press: ") + press;
         if (!release.isEmpty())
             lines << QStringLiteral("    ") + tr("Release: ") + release;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString TKeyGrid::KeyAction(const TKey& key) {
+    if (key.KeyType() == ktNone)
+        return tr("No action");
+    const QString press = key.PressCodes()->GetText();
+    const QString release = key.ReleaseCodes()->GetText();
+    if (key.KeyType() != ktMacros || (press.isEmpty() && release.isEmpty()))
+        return KeyTypeCaptions().value(KeyTypeIndex(key.KeyType()));
+    QStringList codes;
+    if (!press.isEmpty())
+        codes << tr("Press: ") + press;
+    if (!release.isEmpty())
+        codes << tr("Release: ") + release;
+    return codes.join(QStringLiteral(", "));
+}
+
+QString TKeyGrid::CellName(int col, int row) const {
+    QString name = ShownMessage(KeyCaption(col, row));
+    const TLayers& layers = *layout_.Layers();
+    const int layer = CurrentLayer();
+    const TKey* key =
+        layer >= 0 && layer < layers.Count() ? layers.Items(layer)->FindKey(col, row) : nullptr;
+    const TKey* first = FirstLayerKey(col, row);
+    if (first && !first->Picture()->Text().isEmpty())
+        name += QStringLiteral(" \u201C%1\u201D").arg(first->Picture()->Text());
+    return key ? name + QStringLiteral(": ") + KeyAction(*key) : name;
+}
+
+QString TKeyGrid::CellDescription(int col, int row) const {
+    QStringList lines;
+    const TLayers& layers = *layout_.Layers();
+    for (int i = 0; i < layers.Count(); ++i) {
+        if (const TKey* key = layers.Items(i)->FindKey(col, row)) {
+            const QString action = KeyAction(*key);
+            const QString type = KeyTypeCaptions().value(KeyTypeIndex(key->KeyType()));
+            lines << tr("Layer %1").arg(i + 1) + QStringLiteral(": ") +
+                         (type.isEmpty() || type == action ? action
+                                                           : type + QStringLiteral(", ") + action);
+        }
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -442,6 +505,7 @@ void TKeyGrid::keyPressEvent(QKeyEvent* event) {
 void TKeyGrid::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     update();
+    NotifyCurrentCell();
 }
 
 void TKeyGrid::focusOutEvent(QFocusEvent* event) {

@@ -49,6 +49,11 @@ public:
     // The tool tip of a key cell: the full press and release codes of every layer's macro
     // key there, which the cells cut; empty when there are none.
     QString CellToolTip(int col, int row) const;
+    // What a screen reader says of a key cell: its caption and what its key on the current
+    // layer does ("Button (3, 2): Press: +A"); the description names every layer's key type
+    // and codes.
+    QString CellName(int col, int row) const;
+    QString CellDescription(int col, int row) const;
 
     QSize sizeHint() const override;
 
@@ -84,6 +89,10 @@ private:
     // The nearest selectable cell from `from` in steps of (dx, dy), or none.
     std::optional<QPoint> NextSelectable(QPoint from, int dx, int dy) const;
     std::optional<QPoint> FirstSelectable(int row, bool fromEnd) const;
+    // Tells screen readers where the cursor is and what is selected.
+    void NotifyCurrentCell();
+    // "Press: +A, Release: -A", or the key type where the key sends no codes.
+    static QString KeyAction(const TKey& key);
 
     TKBLayout& layout_;
     TAppSettings& settings_;

@@ -47,6 +47,11 @@ TfmHelp::TfmHelp(QString docDir, IPrompt& prompt, QWidget* parent)
     bar->addSeparator();
     bar->addAction(QIcon::fromTheme(QStringLiteral("internet-web-browser")), tr("Open in browser"),
                    this, &TfmHelp::OpenInBrowser);
+    // Closed from the keyboard as a browser's window is.
+    auto* closeAction = new QAction(tr("Close"), this);
+    closeAction->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addAction(closeAction);
     back_->setEnabled(false);
     forward_->setEnabled(false);
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
@@ -58,6 +63,8 @@ TfmHelp::TfmHelp(QString docDir, IPrompt& prompt, QWidget* parent)
             [this](QListWidgetItem* item) { ShowTopic(item->data(Qt::UserRole).toString()); });
 
     FillContents();
+    contents_->setAccessibleName(tr("Contents"));
+    browser_->setAccessibleName(tr("Page"));
     auto* splitter = new QSplitter(this);
     splitter->addWidget(contents_);
     splitter->addWidget(browser_);

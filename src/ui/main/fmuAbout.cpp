@@ -24,6 +24,7 @@ TfmAbout::TfmAbout(const QString& driverVersion, const QString& supportAddress, 
 
     // The two lines line up their colons, so they are shown in a fixed-pitch face.
     versions_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    versions_->setAccessibleName(tr("Versions"));
     versions_->addItem(tr("Program version     : ") + FileVersionText());
     versions_->addItem(tr("PS/2 driver version : ") + driverVersion);
     versions_->setFocusPolicy(Qt::NoFocus);
@@ -39,7 +40,7 @@ TfmAbout::TfmAbout(const QString& driverVersion, const QString& supportAddress, 
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    checkButton_ = buttons->addButton(tr("Check for updates..."), QDialogButtonBox::ActionRole);
+    checkButton_ = buttons->addButton(tr("&Check for updates..."), QDialogButtonBox::ActionRole);
     connect(checkButton_, &QPushButton::clicked, this, [this] { done(CheckForUpdates); });
 
     auto* box = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include "support/RecoveryStore.h"
 #include "ui/common/AppIcon.h"
 #include "ui/common/AppTitle.h"
+#include "ui/common/FocusReturn.h"
 #include "ui/common/Prompt.h"
 #include "ui/common/QtValues.h"
 #include "ui/device/ProgressWindow.h"
@@ -76,7 +77,8 @@ void KeepCloseShortcutsFree(QMdiSubWindow& window) {
 
 TfmMain::TfmMain(TMainServices services, QWidget* parent)
     : QMainWindow(parent), manager_(services.Manager), settings_(services.Settings),
-      log_(services.Log), prompt_(services.Prompt), windowState_(services.WindowState),
+      log_(services.Log), focusPrompt_(std::make_unique<TFocusReturningPrompt>(services.Prompt)),
+      prompt_(*focusPrompt_), windowState_(services.WindowState),
       exceptionHandler_(std::make_unique<TExceptionHandler>(log_, settings_, prompt_)),
       mdi_(new QMdiArea(this)), autosave_(std::move(services.Autosave)),
       driver_(std::move(services.Driver)) {
@@ -113,7 +115,7 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
     connect(messageWindow_, &QDockWidget::visibilityChanged, this, &TfmMain::RefreshCommands);
 
     CreateEditors(services);
-    CreateDeviceWindows(services);
+    CreateDeviceWindows();
     updates_ = TMadeOnUse<TfmUpdates>([this] { return new TfmUpdates(settings_, log_, this); });
     helpDir_ = DataPaths::ShippedDir(QStringLiteral("Doc"));
     qApp->installEventFilter(new THelpKey([this](const QString& topic) { ShowHelp(topic); }, this));
@@ -230,8 +232,8 @@ void TfmMain::CreateMenus() {
     edit->addActions({c.Action(TCommand::Group), c.Action(TCommand::Ungroup)});
     edit->addSeparator();
     edit->addActions({c.Action(TCommand::EditKey), c.Action(TCommand::EditReader),
-                      c.Action(TCommand::EditKeyLock), c.Action(TCommand::EditScrollWheel),
-                      c.Action(TCommand::LayoutProperties)});
+                      c.Action(TCommand::EditKeyLock), c.Action(TCommand::EditIButton),
+                      c.Action(TCommand::EditScrollWheel), c.Action(TCommand::LayoutProperties)});
     edit->addSeparator();
     edit->addActions({c.Action(TCommand::CheckLayout), c.Action(TCommand::CreateTestLayout)});
 
@@ -249,6 +251,8 @@ void TfmMain::CreateMenus() {
     device->addActions({c.Action(TCommand::InstallDriver), c.Action(TCommand::UninstallDriver)});
     device->addSeparator();
     device->addActions({c.Action(TCommand::LoaderMode), c.Action(TCommand::WorkMode)});
+    device->addSeparator();
+    device->addAction(c.Action(TCommand::UpdateDevices));
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QMenu* layers = view->addMenu(tr("Visible layers"));
@@ -312,6 +316,7 @@ void TfmMain::CreateToolbars() {
     deviceList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     deviceList_->setMinimumContentsLength(20);
     deviceList_->setToolTip(tr("Device"));
+    deviceLabel->setBuddy(deviceList_);
     connect(deviceList_, &QComboBox::activated, this,
             [this](int index) { Run([this, index] { DeviceChosen(index); }); });
     deviceBar_->addWidget(deviceList_);

@@ -36,6 +36,7 @@ class TfmPicture;
 class TfmReplace;
 class TCompletionQueue;
 class TExceptionHandler;
+class TFocusReturningPrompt;
 class TfmDoc;
 class TfmProgress;
 class TfmDevices;
@@ -208,7 +209,7 @@ private:
     void PictureCommand(void (TfmPicture::*command)());
 
     void CreateDeviceToolbar();
-    void CreateDeviceWindows(const TMainServices& services);
+    void CreateDeviceWindows();
     // The test window, not modal.
     void ShowKeyboardTest();
     // The report runs as a device job; the information window shows it once it succeeded.
@@ -261,6 +262,8 @@ private:
     TKeyboardManager& manager_;
     TAppSettings& settings_;
     TLogFile& log_;
+    // Every dialog of the program gives the focus back to where it was as it closes.
+    std::unique_ptr<TFocusReturningPrompt> focusPrompt_;
     IPrompt& prompt_;
     QSettings& windowState_;
     std::unique_ptr<TExceptionHandler> exceptionHandler_;

@@ -69,7 +69,7 @@ void TfmMain::CreateCommands() {
         {TCommand::EditKey, tr("Button"), key(Qt::CTRL | Qt::Key_K), icon("document-edit"), {}, {}, false, [this] { EditKey(); }},
         {TCommand::EditReader, tr("Magnetic stripe reader (MSR)"), key(Qt::CTRL | Qt::ALT | Qt::Key_R), icon("view-financial-account-credit-card"), tr("MSR"), {}, false, [this] { Sections().MSR().Execute(*CurrentLayer().MSR()); }},
         {TCommand::EditKeyLock, tr("Keylock"), key(Qt::CTRL | Qt::ALT | Qt::Key_K), icon("object-locked"), {}, {}, false, [this] { Sections().KeyLock().Execute(*CurrentLayer().KeyLock()); }},
-        {TCommand::EditIButton, tr("iButton"), {}, icon("secure-card"), {}, tr("IButton key"), false, [this] { Sections().IButton().Execute(*CurrentLayer().IButton()); }},
+        {TCommand::EditIButton, tr("iButton"), key(Qt::CTRL | Qt::ALT | Qt::Key_I), icon("secure-card"), {}, tr("IButton key"), false, [this] { Sections().IButton().Execute(*CurrentLayer().IButton()); }},
         {TCommand::EditScrollWheel, tr("Scroll wheel"), {}, icon("input-mouse-click-middle"), {}, {}, false, [this] { Sections().ScrollWheel().Execute(*CurrentLayer().ScrollWheel()); }},
         {TCommand::LayoutProperties, tr("Layout properties"), key(Qt::Key_F11), icon("document-properties"), tr("Model"), {}, false, [this] { ShowLayoutProperties(); }},
         {TCommand::Find, tr("Find..."), key(Qt::CTRL | Qt::Key_F), icon("edit-find"), tr("Find"), tr("Find in the document"), false, [this] { FindInLayout(); }},
@@ -95,7 +95,7 @@ void TfmMain::CreateCommands() {
         {TCommand::UninstallDriver, tr("Uninstall keyboard driver PS/2"), {}, {}, {}, {}, false, [this] { InstallKeyboardDriver(false); }},
         {TCommand::LoaderMode, tr("Switch keyboard to loader mode"), {}, {}, {}, {}, false, [this] { SetKeyboardMode(amLoader); }},
         {TCommand::WorkMode, tr("Switch keyboard to work mode"), {}, {}, {}, {}, false, [this] { SetKeyboardMode(amProgram); }},
-        {TCommand::UpdateDevices, tr("Update"), {}, icon("view-refresh"), {}, tr("Update device list"), false, [this] { UpdateDevices(); }},
+        {TCommand::UpdateDevices, tr("Update device list"), {}, icon("view-refresh"), tr("Update"), tr("Update device list"), false, [this] { UpdateDevices(); }},
 
         {TCommand::Layer1, tr("Layer 1"), key(Qt::SHIFT | Qt::Key_F1), {}, {}, {}, true, [this] { SetLayer(1); }},
         {TCommand::Layer2, tr("Layer 2"), key(Qt::SHIFT | Qt::Key_F2), {}, {}, {}, true, [this] { SetLayer(2); }},

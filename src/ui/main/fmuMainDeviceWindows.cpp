@@ -9,8 +9,7 @@
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
 
-void TfmMain::CreateDeviceWindows(const TMainServices& services) {
-    modal_ = services.Modal;
+void TfmMain::CreateDeviceWindows() {
     info_ = TMadeOnUse<TfmInfo>([this] { return new TfmInfo(manager_, this); });
     test_ = TMadeOnUse<TfmTest>([this] {
         return new TfmTest(

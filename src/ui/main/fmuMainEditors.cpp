@@ -5,6 +5,7 @@
 #include "manager/KeyboardManager.h"
 #include "model/KBLayout.h"
 #include "support/AppSettings.h"
+#include "ui/common/FocusReturn.h"
 #include "ui/editors/EditorDialogs.h"
 #include "ui/editors/fmuKey.h"
 #include "ui/editors/fmuKeyboard.h"
@@ -22,8 +23,12 @@
 #include <QAction>
 
 void TfmMain::CreateEditors(const TMainServices& mainServices) {
+    modal_ = [modal = mainServices.Modal](QDialog& dialog) {
+        const TFocusReturn focus;
+        return modal(dialog);
+    };
     const TEditorServices services{
-        prompt_, [this](const auto& command) { return Run(command); }, mainServices.Modal,
+        prompt_, [this](const auto& command) { return Run(command); }, modal_,
         [this](const QString& notes, const std::function<void()>& ended) {
             // On the operation thread like every device call; the button comes back either way.
             RunOperation(std::make_shared<TPlayNotesOperation>(manager_, notes), {}, ended);

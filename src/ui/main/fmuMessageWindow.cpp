@@ -37,6 +37,7 @@ TfmMessageWindow::TfmMessageWindow(TLogFile& log, TLogMessage& sink, IPrompt& pr
     setObjectName(QStringLiteral("MessageWindow"));
     setAllowedAreas(Qt::BottomDockWidgetArea);
     list_->setUniformItemSizes(true);
+    list_->setAccessibleName(windowTitle());
     list_->setContextMenuPolicy(Qt::ActionsContextMenu);
     setWidget(list_);
 

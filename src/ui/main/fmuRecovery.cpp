@@ -42,7 +42,7 @@ TfmRecovery::TfmRecovery(const QList<TRecoveryCopy>& copies, QWidget* parent)
 
     auto* buttons = new QDialogButtonBox(this);
     recover_ = buttons->addButton(tr("Recover"), QDialogButtonBox::AcceptRole);
-    discard_ = buttons->addButton(tr("Discard"), QDialogButtonBox::DestructiveRole);
+    discard_ = buttons->addButton(tr("&Discard"), QDialogButtonBox::DestructiveRole);
     recover_->setDefault(true);
     connect(recover_, &QPushButton::clicked, this, [this] { done(Recover); });
     connect(discard_, &QPushButton::clicked, this, [this] { done(Discard); });

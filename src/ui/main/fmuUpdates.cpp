@@ -64,6 +64,7 @@ TfmUpdates::TfmUpdates(TAppSettings& settings, TLogFile& log, QWidget* parent)
     textArea->setWidgetResizable(true);
     textArea->setFrameShape(QFrame::NoFrame);
     textArea->setMinimumHeight(60);
+    textArea->setAccessibleName(tr("Changes"));
     textLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* errorRow = new QHBoxLayout;

@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGraphicsView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +60,9 @@ TfmPreview::TfmPreview(const TKBLayout& layout, IPrompt& prompt, TCommandRunner 
 
     preview_ = new QPrintPreviewWidget(&printer_, this);
     preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    // The pages scroll in a view inside the preview widget: that view takes the focus.
+    for (QGraphicsView* pages : preview_->findChildren<QGraphicsView*>())
+        pages->setAccessibleName(tr("Pages"));
     preview_->setZoomFactor(DefaultScale / 100.0);
     setCentralWidget(preview_);
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, &TfmPreview::DrawPage);
@@ -89,6 +93,7 @@ void TfmPreview::CreateToolbar() {
     scale_->addItems(ScaleChoices());
     scale_->setMinimumContentsLength(5);
     scale_->setToolTip(tr("Scale"));
+    scale_->setAccessibleName(scale_->toolTip());
     bar->addWidget(scale_);
     connect(scale_, &QComboBox::activated, this,
             [this](int index) { ApplyScaleText(scale_->itemText(index)); });
@@ -99,6 +104,7 @@ void TfmPreview::CreateToolbar() {
     paper_ = new QComboBox(bar);
     paper_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     paper_->setToolTip(tr("Paper size"));
+    paper_->setAccessibleName(paper_->toolTip());
     bar->addWidget(paper_);
     connect(paper_, &QComboBox::activated, this,
             [this](int index) { runner_([this, index] { SelectPaper(index); }); });

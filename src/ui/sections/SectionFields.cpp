@@ -2,6 +2,7 @@
 
 #include "model/Notes.h"
 #include "model/ScanCodes.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/editors/KeyRecorder.h"
 #include "ui/editors/PlayButton.h"
 #include "ui/editors/fmuCodes.h"
@@ -16,6 +17,7 @@ TSectionFields::TSectionFields(TfmCodes& codes, TfmNotes& notes, TEditorServices
 
 void TSectionFields::AddCodes(QLineEdit& field, QAbstractButton& button,
                               const QList<TCodesMenuEntry>& menu) {
+    NameByToolTip(button);
     QObject::connect(&button, &QAbstractButton::clicked, &field, [this, &field] {
         services_.Run([this, &field] { codes_.Execute(field, rmBoth); });
     });
@@ -26,6 +28,7 @@ void TSectionFields::AddCodes(QLineEdit& field, QAbstractButton& button,
 
 void TSectionFields::AddNotes(QLineEdit& field, QAbstractButton& editButton,
                               QAbstractButton& playButton) {
+    NameByToolTip(editButton);
     QObject::connect(&editButton, &QAbstractButton::clicked, &field, [this, &field] {
         services_.Run([this, &field] {
             QString notes = field.text();

@@ -1,6 +1,7 @@
 #include "ui/sections/fmuIButton.h"
 
 #include "model/IButton.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/common/ShownMessage.h"
 #include "ui/sections/SectionCompare.h"
 #include "ui/sections/SectionWrites.h"
@@ -15,6 +16,7 @@ TfmIButton::TfmIButton(TfmCodes& codes, TfmNotes& notes, TfmIButtonKey& keyDialo
     : QDialog(parent), fields_(codes, notes, std::move(services)), keyDialog_(keyDialog),
       ui_(std::make_unique<Ui::IButtonDialog>()), copy_(std::make_unique<TIButton>()) {
     ui_->setupUi(this);
+    NameItemViewsByLabels(*this);
     const QList<TCodesMenuEntry> menu = AddCodesEntries(TCodesNoun::ScanCodes);
     fields_.AddCodes(*ui_->prefixEdit, *ui_->prefixButton, menu);
     fields_.AddCodes(*ui_->suffixEdit, *ui_->suffixButton, menu);

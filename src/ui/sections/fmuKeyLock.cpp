@@ -1,6 +1,7 @@
 #include "ui/sections/fmuKeyLock.h"
 
 #include "model/KeyLock.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/sections/SectionCompare.h"
 #include "ui/sections/SectionWrites.h"
 #include "ui_KeyLockDialog.h"
@@ -11,6 +12,7 @@ TfmKeyLock::TfmKeyLock(TfmCodes& codes, TfmNotes& notes, TEditorServices service
     : QDialog(parent), fields_(codes, notes, std::move(services)),
       ui_(std::make_unique<Ui::KeyLockDialog>()), copy_(std::make_unique<TKeyLock>()) {
     ui_->setupUi(this);
+    NameItemViewsByLabels(*this);
     ui_->actionList->addItems(LayerActionCaptions(tr("Macros")));
     fields_.AddCodes(*ui_->codesEdit, *ui_->codesButton, AddCodesEntries(TCodesNoun::Codes));
     fields_.AddNotes(*ui_->notesEdit, *ui_->notesButton, *ui_->playButton);

@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsDialog.h"
 
 #include "support/AppSettings.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui/common/Prompt.h"
 #include "ui/common/QtValues.h"
 #include "ui/common/Translations.h"
@@ -17,6 +18,7 @@ TfmSettings::TfmSettings(TAppSettings& settings, ISettingsDevices& devices,
     ui_->updateDevices->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh")));
     ui_->chooseFont->setIcon(QIcon::fromTheme(QStringLiteral("preferences-desktop-font")));
     ui_->browseLogFile->setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
+    NameByToolTip(*ui_->browseLogFile);
     connect(ui_->buttons, &QDialogButtonBox::accepted, this, &TfmSettings::accept);
     connect(ui_->buttons, &QDialogButtonBox::rejected, this, &TfmSettings::reject);
     connect(ui_->updateDevices, &QPushButton::clicked, this, &TfmSettings::UpdateDevices);

@@ -302,6 +302,46 @@ TEST_F(KeyTestWindowTest, KeysBecomeLinesAndGoNoFurther) {
     EXPECT_EQ(Lines().size(), 5);
 }
 
+// Escape is written down like any key: the window closes by its button, which its mnemonic
+// presses, as the hint tells.
+TEST_F(KeyTestWindowTest, EscapeIsRecordedAndTheCloseButtonOrItsMnemonicCloses) {
+    constexpr int Escape = 1, C = 46;
+    Send(QEvent::KeyPress, Escape, false, Memo("scancodes"));
+    EXPECT_TRUE(Window().isVisible());
+    ASSERT_EQ(Lines().size(), 1);
+    EXPECT_TRUE(Lines().first().startsWith(QStringLiteral("+ESC (01")))
+        << Lines().first().toStdString();
+
+    auto* close = Window().findChild<QPushButton*>(QStringLiteral("closeButton"));
+    ASSERT_TRUE(close);
+    const QKeySequence mnemonic = QKeySequence::mnemonic(close->text());
+    ASSERT_EQ(mnemonic, QKeySequence(Qt::ALT | Qt::Key_C));
+    EXPECT_TRUE(Window()
+                    .findChild<QLabel*>(QStringLiteral("hint"))
+                    ->text()
+                    .contains(mnemonic.toString(QKeySequence::NativeText)));
+    // The mnemonic, as X11 delivers it, is left to the shortcut; other Alt keys are taken.
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_C, Qt::AltModifier, C + 8, 0, 0,
+                       QStringLiteral("c"));
+    override.setAccepted(false);
+    QApplication::sendEvent(Memo("scancodes"), &override);
+    EXPECT_FALSE(override.isAccepted());
+    QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_X, Qt::AltModifier, 45 + 8, 0, 0,
+                    QStringLiteral("x"));
+    other.setAccepted(false);
+    QApplication::sendEvent(Memo("scancodes"), &other);
+    EXPECT_TRUE(other.isAccepted());
+
+    // A mnemonic clicks its button as the button shows being pressed.
+    QTest::keyClick(&Window(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Window().isVisible(); }));
+
+    Trigger(TCommand::KeyboardTest);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(Window().isVisible());
+}
+
 TEST_F(KeyTestWindowTest, LinesNameTheKeysOfTheActiveLayoutThatSendTheCode) {
     constexpr int A = 30, B = 48;
     Trigger(TCommand::New);
@@ -405,7 +445,7 @@ TEST_F(KeyTestWindowTest, CardNumbersShowMaskedUnlessCardDataIsShown) {
 
     auto* show = Window().findChild<QCheckBox*>();
     ASSERT_TRUE(show);
-    EXPECT_EQ(show->text(), QStringLiteral("Show card data"));
+    EXPECT_EQ(show->text(), QStringLiteral("Show card &data"));
     EXPECT_FALSE(show->isChecked());
     QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(4, show->height() / 2));
     EXPECT_EQ(Lines().at(2 + 2 * 8), QStringLiteral("+1 (02 )"));

@@ -53,6 +53,39 @@ TEST_F(MainEditorsTest, ButtonOpensTheKeyDialogOrInThePictureViewThePictureDialo
     EXPECT_EQ(main->Editors().Picture().Layout(), nullptr);
 }
 
+// Without a document the dialogs beside it show nothing and take no typing, which would go
+// nowhere; the next document brings them back.
+TEST_F(MainEditorsTest, AfterCloseAllTheKeyAndPictureDialogsAreEmptyAndDisabled) {
+    Start();
+    Key(Layout(), 0, 2, 3)->SetKeyType(ktMacros);
+    Key(Layout(), 0, 2, 3)->PressCodes()->SetText(QStringLiteral("+A"));
+    Key(Layout(), 0, 2, 3)->SetText(QStringLiteral("Total"));
+    TfmKeyDlg& keyDialog = main->Editors().KeyDialog();
+    TfmPicture& picture = main->Editors().Picture();
+    Trigger(TCommand::EditKey);
+    Trigger(TCommand::ViewPictures);
+    Trigger(TCommand::EditKey);
+    ASSERT_TRUE(keyDialog.isVisible() && picture.isVisible());
+    ASSERT_EQ(keyDialog.Form().pressEdit->text(), QStringLiteral("+A"));
+
+    prompt.AnswerButton(QMessageBox::No); // not saved
+    Trigger(TCommand::CloseAll);
+    DeleteClosed();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Doc(), nullptr);
+    for (QDialog* dialog : {static_cast<QDialog*>(&keyDialog), static_cast<QDialog*>(&picture)})
+        EXPECT_FALSE(dialog->isEnabled()) << dialog->windowTitle().toStdString();
+    EXPECT_EQ(keyDialog.windowTitle(), QStringLiteral("Key"));
+    EXPECT_EQ(keyDialog.Form().keyTypeList->currentIndex(), -1);
+    EXPECT_EQ(keyDialog.Form().pressEdit->text(), QString());
+    EXPECT_EQ(keyDialog.Form().textEdit->text(), QString());
+    EXPECT_EQ(picture.windowTitle(), QStringLiteral("Picture"));
+
+    Trigger(TCommand::New);
+    EXPECT_TRUE(keyDialog.isEnabled());
+    EXPECT_TRUE(picture.isEnabled());
+}
+
 TEST_F(MainEditorsTest, FindShowsItsHitsInTheMessageWindow) {
     modal = [](QDialog& dialog) {
         auto& find = dynamic_cast<TfmFind&>(dialog);

@@ -205,9 +205,10 @@ TEST_F(PictureDialogTest, ClearAndThePictureViewCommands) {
     EXPECT_FALSE(picture(2, 1).HasPicture());
     EXPECT_TRUE(picture(2, 2).HasPicture());
 
+    // Without a document there is nothing to clear: the dialog is off.
     dialog.SetLayout(nullptr);
     EXPECT_TRUE(dialog.Preview().Picture().IsEmpty());
+    EXPECT_FALSE(dialog.isEnabled());
     dialog.Form().clearButton->click();
-    EXPECT_EQ(script.Errors, QStringList{QStringLiteral("Layout = nil")});
-    script.Errors.clear();
+    EXPECT_TRUE(script.Errors.isEmpty());
 }

@@ -81,6 +81,17 @@ TEST_F(HelpWindowTest, F1OpensOneHelpWindowAndASecondBringsItForward) {
               QStringLiteral("index.html"));
 }
 
+TEST_F(HelpWindowTest, EscapeAndCtrlWCloseIt) {
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+        Trigger(TCommand::HelpTopics);
+        TfmHelp* help = main->HelpWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+        help->Contents()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(help->isVisible()) << QKeySequence(key).toString().toStdString();
+    }
+}
+
 TEST_F(HelpWindowTest, F1InADialogOpensItsTopic) {
     TfmAbout about(QStringLiteral("Driver is not loaded"), QStringLiteral("a@b.c"), main.get());
     about.show();

@@ -1,5 +1,7 @@
 #include "EveryWindow.h"
 #include "MainFixture.h"
+#include "MnemonicWalk.h"
+#include "Screenshots.h"
 #include "ui/editors/EditorDialogs.h"
 #include "ui/editors/fmuKey.h"
 #include "ui/editors/fmuPicture.h"
@@ -9,8 +11,11 @@
 
 #include <QClipboard>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSet>
 #include <QTest>
+#include <QToolBar>
+#include <QWidgetAction>
 
 namespace {
 
@@ -105,6 +110,17 @@ QStringList AmbiguousShortcuts() {
     return found;
 }
 
+// The actions a menu reaches, its submenus' included.
+QSet<const QAction*> MenuActions(const QList<QAction*>& actions) {
+    QSet<const QAction*> reached;
+    for (const QAction* action : actions) {
+        reached << action;
+        if (const QMenu* menu = action->menu())
+            reached += MenuActions(menu->actions());
+    }
+    return reached;
+}
+
 } // namespace
 
 class MainShortcutTest : public MainWindowTest {};
@@ -169,4 +185,39 @@ TEST_F(MainShortcutTest, MainWindowShortcutsWorkInTheKeyAndPictureDialogs) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&picture));
     QTest::keyClick(&picture, Qt::Key_L, Qt::ControlModifier);
     EXPECT_TRUE(Action(TCommand::ViewLayout)->isChecked());
+}
+
+// Whoever works without a mouse reaches every command through the menus.
+TEST_F(MainShortcutTest, EveryToolbarCommandIsInAMenu) {
+    CreateMain();
+    const QSet<const QAction*> inMenus = MenuActions(main->menuBar()->actions());
+    QStringList missing;
+    for (const QToolBar* bar : main->findChildren<QToolBar*>()) {
+        for (const QAction* action : bar->actions()) {
+            if (!action->isSeparator() && !qobject_cast<const QWidgetAction*>(action) &&
+                !inMenus.contains(action))
+                missing << bar->windowTitle() + QStringLiteral(": ") + action->iconText();
+        }
+    }
+    EXPECT_EQ(missing, QStringList());
+    EXPECT_EQ(Action(TCommand::EditIButton)->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I));
+}
+
+class MnemonicTest : public EveryWindowTest {};
+
+TEST_F(MnemonicTest, EveryDialogsLabelsAndButtonsHaveMnemonicsNoneTwice) {
+    OpenEveryWindow();
+    QStringList faults;
+    int dialogs = 0;
+    for (QWidget* window : ProgramWindows()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window)) {
+            faults << MnemonicWalk::Faults(*dialog);
+            ++dialogs;
+            SaveScreenshot(*dialog, QStringLiteral("mnemonics-") +
+                                        QString::fromLatin1(dialog->metaObject()->className()));
+        }
+    }
+    EXPECT_GE(dialogs, 20);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
 }

@@ -253,8 +253,8 @@ TEST_F(SectionDialogsTest, ScrollWheelOkShowsTheFailingFieldsPageThenWritesEvery
     TObserverCount observers(layout);
     ThenOk<TfmScrollWheel>([&](TfmScrollWheel& dialog) {
         Ui::ScrollWheelDialog& form = dialog.Form();
-        EXPECT_EQ(form.pages->tabText(0), QStringLiteral("Scrolling"));
-        EXPECT_EQ(form.pages->tabText(1), QStringLiteral("Wheel click"));
+        EXPECT_EQ(form.pages->tabText(0), QStringLiteral("Sc&rolling"));
+        EXPECT_EQ(form.pages->tabText(1), QStringLiteral("&Wheel click"));
         form.scrollUpCodesEdit->setText(QStringLiteral("+Up -Up"));
         form.scrollDownNotesEdit->setText(QStringLiteral("C1;1;1"));
         form.singleClickCodesEdit->setText(QStringLiteral("+ENTER -ENTER"));
