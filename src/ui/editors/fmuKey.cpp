@@ -3,6 +3,7 @@
 #include "model/KBLayout.h"
 #include "ui/common/DialogOwner.h"
 #include "ui/common/FieldHistoryKeys.h"
+#include "ui/common/TillTextLine.h"
 #include "ui/editors/CodesFieldMenu.h"
 #include "ui/editors/EditorCaption.h"
 #include "ui/editors/KeyRecorder.h"
@@ -26,6 +27,7 @@ TfmKeyDlg::TfmKeyDlg(TfmCodes& codes, TfmNotes& notes, TEditorServices services,
 
     connect(ui_->keyTypeList, &QComboBox::activated, this, &TfmKeyDlg::KeyTypeChosen);
     connect(ui_->pressEdit, &QLineEdit::editingFinished, this, &TfmKeyDlg::WritePressField);
+    connect(ui_->pressEdit, &QLineEdit::textChanged, this, &TfmKeyDlg::ShowTillText);
     connect(ui_->releaseEdit, &QLineEdit::editingFinished, this, &TfmKeyDlg::WriteReleaseField);
     connect(ui_->pressButton, &QToolButton::clicked, this,
             [this] { services_.Run([this] { EditPressCodes(rmPress); }); });
@@ -83,6 +85,7 @@ void TfmKeyDlg::Refresh() {
     ui_->repeatCheck->setChecked(editor_.RepeatKey());
     ui_->pressEdit->setText(editor_.PressCodesText());
     ui_->releaseEdit->setText(editor_.ReleaseCodesText());
+    ShowTillText();
     setWindowTitle(EditorCaption(tr("Key"), *layout));
     SetMacroControlsEnabled(keyType == ktMacros);
 }
@@ -93,7 +96,14 @@ void TfmKeyDlg::ClearFields() {
     ui_->pressEdit->clear();
     ui_->releaseEdit->clear();
     ui_->repeatCheck->setChecked(false);
+    ui_->tillText->clear();
     setWindowTitle(tr("Key"));
+}
+
+void TfmKeyDlg::ShowTillText() {
+    const QString typed =
+        editor_.KeyType() == ktMacros ? TillTextLine(ui_->pressEdit->text()) : QString();
+    ui_->tillText->setText(typed.isEmpty() ? QString() : tr("Till receives: %1").arg(typed));
 }
 
 void TfmKeyDlg::SetMacroControlsEnabled(bool enabled) {
@@ -117,6 +127,7 @@ void TfmKeyDlg::KeyTypeChosen(int index) {
     const TKeyType keyType = KeyTypeAt(index);
     Write([this, keyType] { editor_.SetKeyType(keyType); });
     SetMacroControlsEnabled(keyType == ktMacros);
+    ShowTillText();
 }
 
 bool TfmKeyDlg::WriteCodesField(QLineEdit& field, void (TKeyEditor::*write)(const QString&),

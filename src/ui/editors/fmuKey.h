@@ -58,6 +58,8 @@ protected:
 
 private:
     void ClearFields();
+    // What the press codes in the field type, under the fields.
+    void ShowTillText();
     void SetMacroControlsEnabled(bool enabled);
     void KeyTypeChosen(int index);
     // Runs a write of the editor, typed into `typedField` or made by another control; its

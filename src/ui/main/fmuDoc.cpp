@@ -11,6 +11,7 @@
 #include "ui/grid/KeyGrid.h"
 #include "ui/grid/KeyGridGeometry.h"
 #include "ui/main/BinarySaveQuestion.h"
+#include "ui/main/KeySearch.h"
 #include "ui/main/LayoutHistory.h"
 
 #include <QAction>
@@ -154,6 +155,37 @@ void TfmDoc::Refresh() {
             window->adjustSize();
     }
     grid_->Refresh();
+    UpdateMarks();
+}
+
+void TfmDoc::UpdateMarks() {
+    differences_.DropChanged(*layout_);
+    TGridMarks marks;
+    marks.Differences = differences_.Notes();
+    marks.Found = KeySearch::MatchingCells(*layout_, layout_->LayerIndex(), foundText_);
+    if (showChanged_)
+        marks.Changed = savedKeys_.ChangedCells(*layout_);
+    grid_->SetMarks(marks);
+}
+
+void TfmDoc::SetDifferences(const QHash<QPoint, QString>& notes) {
+    differences_.Set(*layout_, notes);
+    UpdateMarks();
+}
+
+void TfmDoc::SetFoundText(const QString& text) {
+    foundText_ = text;
+    UpdateMarks();
+}
+
+void TfmDoc::SetShowChanged(bool on) {
+    showChanged_ = on;
+    UpdateMarks();
+}
+
+void TfmDoc::KeepAsSaved() {
+    savedKeys_.Take(*layout_);
+    UpdateMarks();
 }
 
 void TfmDoc::SetFileCaption(const QString& fileName) {
@@ -179,6 +211,7 @@ bool TfmDoc::Save() {
 void TfmDoc::Saved() {
     layout_->ClearModified();
     history_->MarkSaved();
+    savedKeys_.Take(*layout_);
     RemoveRecoveryCopy();
     Refresh();
 }

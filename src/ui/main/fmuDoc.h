@@ -2,6 +2,7 @@
 
 #include "ui/common/CommandRunner.h"
 #include "ui/main/AutosaveSchedule.h"
+#include "ui/main/KeyMarks.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -53,6 +54,18 @@ public:
 
     // Caption, status bar, size and grid from the layout.
     void Refresh();
+
+    // Marks the keys that differ from the keyboard, each with what differs, until the key's
+    // next edit; an empty list takes the marks away.
+    void SetDifferences(const QHash<QPoint, QString>& notes);
+    const QHash<QPoint, QString>& Differences() const { return differences_.Notes(); }
+    // Marks the keys of the shown layer whose codes hold the text; empty: none.
+    void SetFoundText(const QString& text);
+    const QString& FoundText() const { return foundText_; }
+    // Whether the keys changed since the layout was last saved or read are marked.
+    void SetShowChanged(bool on);
+    // The layout as it is now counts as saved: it was just read from a keyboard.
+    void KeepAsSaved();
     // The caption becomes the file's name without its directory.
     void SetFileCaption(const QString& fileName);
 
@@ -84,6 +97,7 @@ private:
     // After saving: the history's saved state, no recovery copy.
     void Saved();
     void RemoveRecoveryCopy();
+    void UpdateMarks();
 
     TKeyboardManager& manager_;
     TAppSettings& settings_;
@@ -104,4 +118,8 @@ private:
     QLabel* modelPanel_;
     QLabel* modifiedPanel_;
     QLabel* emptyPanel_;
+    TKeyMarks differences_;
+    TSavedKeys savedKeys_;
+    QString foundText_;
+    bool showChanged_ = true;
 };

@@ -31,6 +31,7 @@ class TEditorDialogs;
 class TLayer;
 class TSectionDialogs;
 class TfmFind;
+class TfmNewLayout;
 class TfmPicture;
 class TfmReplace;
 class TCompletionQueue;
@@ -131,6 +132,9 @@ public:
 
     // A new document window; opening a file into one.
     TfmDoc* NewDocument();
+    // "New layout": the model chosen in its dialog becomes the default, then a new document.
+    void NewLayoutWithDialog();
+    TfmNewLayout& NewLayoutDialog() const { return *newLayout_; }
     void OpenFile(const QString& fileName, int formatIndex);
     // The files named on the command line, each in its own window, the format told by its
     // extension; one that fails is reported and the others still open.
@@ -201,7 +205,14 @@ private:
     void ShowPictureDialog();
     void ShowLayoutProperties();
     void FindInLayout();
+    // Selects the next key that the last search found, across layers.
+    void FindNext();
     void ReplaceInLayout();
+    // The layer shown goes to another one: copied over it, or swapped with it.
+    void CopyLayerTo(int layer);
+    void SwapLayerWith(int layer);
+    // Marks, in every document, the keys changed since it was saved.
+    void SetMarkChangedKeys(bool on);
     // A command of the picture view's menu, run by the picture dialog on the active layout.
     void PictureCommand(void (TfmPicture::*command)());
 
@@ -236,6 +247,9 @@ private:
     std::chrono::milliseconds JobTime() const;
     void WriteLayout();
     void ReadLayout();
+    // Reads the keyboard's layout and marks where the document differs from it.
+    void CompareWithKeyboard();
+    void ShowDifferences(TfmDoc& doc, const TKBLayout& keyboard, const QString& device);
     void ReadLayoutToFile();
     void WriteLayoutFromFile();
     void ReadFirmware();
@@ -254,6 +268,7 @@ private:
     TKeyboardManager& manager_;
     TAppSettings& settings_;
     TLogFile& log_;
+    TLogMessage& messages_;
     IPrompt& prompt_;
     QSettings& windowState_;
     std::unique_ptr<TExceptionHandler> exceptionHandler_;
@@ -269,6 +284,7 @@ private:
     QToolBar* layoutBar_ = nullptr;
     QToolBar* viewModeBar_ = nullptr;
     bool buttonCaptions_ = true;
+    bool markChangedKeys_ = true;
     QToolBar* deviceBar_ = nullptr;
     QComboBox* deviceList_ = nullptr;
     TfmProgress* progress_ = nullptr;
@@ -279,6 +295,7 @@ private:
     std::unique_ptr<TEditorDialogs> editors_;
     std::unique_ptr<TSectionDialogs> sections_;
     TfmFind* find_ = nullptr;
+    TfmNewLayout* newLayout_ = nullptr;
     TfmReplace* replace_ = nullptr;
     TfmUpdates* updates_ = nullptr;
     QString helpDir_;
@@ -291,6 +308,8 @@ private:
     // them too.
     QPageSize paper_;
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
+    // ... and whether the caps show what the till receives.
+    bool printTillText_ = false;
     bool jobRunning_ = false;
     std::chrono::steady_clock::time_point jobStarted_;
     bool closeAfterJob_ = false;
