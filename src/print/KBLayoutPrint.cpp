@@ -4,6 +4,7 @@
 #include "model/Key.h"
 #include "model/Keys.h"
 #include "model/Layers.h"
+#include "model/TillText.h"
 #include "print/ColorValue.h"
 #include "print/KeyCapGeometry.h"
 #include "print/PictureImage.h"
@@ -15,6 +16,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPicture>
+#include <QtMath>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -22,6 +24,9 @@
 namespace {
 
 constexpr int FallbackPointSize = 8;
+// The till text under the caption: small, clear of the cap's edge.
+constexpr int TillTextPoints = 5;
+constexpr int TillTextMargin = 5;
 
 std::vector<TCellRect> GroupCells(const TKBLayout& layout) {
     std::vector<TCellRect> cells;
@@ -119,7 +124,7 @@ void DrawBlock(const TKBLayout& layout, const TLayer& layer, QPainter& painter,
         if (emptyFill != Qt::white)
             painter.fillRect(cell, Qt::white);
         if (!layout.FindGroup(key.Col(), key.Row()))
-            TKBLayoutPrint::DrawKey(painter, cell, key);
+            TKBLayoutPrint::DrawKey(painter, cell, key, metrics.TillText);
     }
     DrawLines(painter, block, cols, geometry.Rows(), metrics);
 }
@@ -134,6 +139,29 @@ const TLayer& PrintedLayer(const TKBLayout& layout, int layerIndex) {
     return *layers.Items(layerIndex);
 }
 
+// What the key types at the till, in small lines along the bottom of its cap: under US
+// English, and under Russian where that differs.
+void DrawTillText(QPainter& painter, const QRect& rect, const TKey& key) {
+    if (key.KeyType() != ktMacros)
+        return;
+    const QString us = TillText::Typed(*key.PressCodes(), TillText::tlUsEnglish);
+    if (us.isEmpty())
+        return;
+    const QString ru = TillText::Typed(*key.PressCodes(), TillText::tlRussian);
+    const QStringList lines = us == ru ? QStringList{us} : QStringList{us, ru};
+    TFontValue small;
+    small.SetSize(TillTextPoints);
+    painter.setFont(PrintFont(small, *painter.device()));
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    QRect line = rect.adjusted(TillTextMargin, 0, -TillTextMargin, -TillTextMargin);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        painter.drawText(line, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
+                         metrics.elidedText(lines.at(i), Qt::ElideRight, line.width()));
+        line.setBottom(line.bottom() - qCeil(metrics.height()));
+    }
+}
+
 QPen LinePen() {
     QPen pen(Qt::black);
     pen.setWidth(1);
@@ -142,25 +170,26 @@ QPen LinePen() {
 
 } // namespace
 
-void TKBLayoutPrint::Print(const TKBLayout& layout, QPagedPaintDevice& device, int layerIndex) {
+void TKBLayoutPrint::Print(const TKBLayout& layout, QPagedPaintDevice& device, int layerIndex,
+                           const TPrintMetrics& metrics) {
     // What can fail is found before a printer starts a page it would then print blank, or
     // print in part: the drawing is done aside once first.
     PrintedLayer(layout, layerIndex);
     {
         QPicture rehearsal;
         QPainter aside(&rehearsal);
-        DrawLayout(layout, aside, PrintArea(device.pageLayout()), layerIndex);
+        DrawLayout(layout, aside, PrintArea(device.pageLayout()), layerIndex, metrics);
     }
     QPainter painter;
     if (!painter.begin(&device))
         throw EError(QStringLiteral("Cannot start printing"));
     try {
         const QRect area = SetUpPrintPage(painter, device);
-        const int pages = PageCount(layout, area);
+        const int pages = PageCount(layout, area, metrics);
         for (int page = 0; page < pages; ++page) {
             if (page > 0 && !device.newPage())
                 throw EError(QStringLiteral("Cannot start page %1").arg(page + 1));
-            DrawPage(layout, painter, area, page, layerIndex);
+            DrawPage(layout, painter, area, page, layerIndex, metrics);
         }
     } catch (...) {
         painter.end();
@@ -217,7 +246,7 @@ void TKBLayoutPrint::DrawLayout(const TKBLayout& layout, QPainter& painter, cons
         if (rects[i].isEmpty())
             continue;
         if (const TKey* key = layer.FindKey(cells[i].Left, cells[i].Top))
-            DrawKey(painter, rects[i], *key);
+            DrawKey(painter, rects[i], *key, metrics.TillText);
         painter.setPen(LinePen());
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(rects[i]));
@@ -225,7 +254,7 @@ void TKBLayoutPrint::DrawLayout(const TKBLayout& layout, QPainter& painter, cons
     painter.restore();
 }
 
-void TKBLayoutPrint::DrawKey(QPainter& painter, const QRect& rect, const TKey& key) {
+void TKBLayoutPrint::DrawKey(QPainter& painter, const QRect& rect, const TKey& key, bool tillText) {
     const TKeyPicture& picture = *key.Picture();
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
@@ -246,6 +275,8 @@ void TKBLayoutPrint::DrawKey(QPainter& painter, const QRect& rect, const TKey& k
         else
             DrawVerticalText(painter, rect, text);
     }
+    if (tillText)
+        DrawTillText(painter, rect, key);
     painter.restore();
 }
 

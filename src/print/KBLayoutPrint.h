@@ -16,7 +16,8 @@ public:
     // The pages on a printer or PDF writer, drawn as DrawLayout does into the area the
     // device's margins leave. The page is drawn aside first, so that an error while drawing
     // prints nothing; one on the device itself still ends the page before it is raised.
-    static void Print(const TKBLayout& layout, QPagedPaintDevice& device, int layerIndex = 0);
+    static void Print(const TKBLayout& layout, QPagedPaintDevice& device, int layerIndex = 0,
+                      const TPrintMetrics& metrics = {});
 
     // How many pages the layout takes in this drawing area, and one of them: the part of
     // DrawLayout's drawing that falls on it, moved to the area's top.
@@ -33,8 +34,10 @@ public:
 
     // One key cap into a rectangle: its background (unless black), its image fitted inside
     // a 1 mm margin, and its text in its own font, horizontal and word-wrapped or one
-    // character a line.
-    static void DrawKey(QPainter& painter, const QRect& rect, const TKey& key);
+    // character a line; with `tillText`, what its press codes type in a small line at the
+    // bottom.
+    static void DrawKey(QPainter& painter, const QRect& rect, const TKey& key,
+                        bool tillText = false);
 
     // What DrawLayout covers: more than the area when the layout does not fit the page.
     static QRect Bounds(const TKBLayout& layout, const QRect& area,

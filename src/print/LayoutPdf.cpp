@@ -29,7 +29,9 @@ QByteArray LayoutPdf(const TKBLayout& layout, const TPdfPage& page, int layerInd
         writer.setCreator(QStringLiteral("Tastix %1").arg(QLatin1String(TASTIX_VERSION)));
         writer.setTitle(page.Title);
         writer.setPageLayout(pageLayout);
-        TKBLayoutPrint::Print(layout, writer, layerIndex);
+        TPrintMetrics metrics;
+        metrics.TillText = page.TillText;
+        TKBLayoutPrint::Print(layout, writer, layerIndex, metrics);
     }
     return buffer.data();
 }

@@ -17,6 +17,8 @@ struct TPdfPage {
     double MarginMm = DefaultMarginMm;
     // Shown by PDF viewers as the document's title.
     QString Title;
+    // Each cap also shows what the key types at the till.
+    bool TillText = false;
 };
 
 // The layout printed as a PDF document (more pages when it is taller than one), every size true on

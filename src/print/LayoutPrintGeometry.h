@@ -12,6 +12,8 @@ struct TPrintMetrics {
     int CellHeight = 127;
     int GapX = 76;
     int GapY = 76;
+    // Each cap also shows, under its caption, what the key's press codes type at the till.
+    bool TillText = false;
 };
 
 // The matrix starts this far right of and below the drawing area's top-left corner.

@@ -221,6 +221,35 @@ TEST_F(BatchCliTest, VerifiesKeyboardsAgainstAFileAsLayouts) {
         << r.out.toStdString();
 }
 
+// "diff FILE --device D": the file against what the keyboard holds, one line per field.
+TEST_F(BatchCliTest, DiffComparesAFileWithTheKeyboardOfDevice) {
+    const QString layout = TestLayout();
+    ASSERT_EQ(OnKeyboards({QStringLiteral("write-layout"), layout}, {1}).code, 0);
+    TResult r = Cli({QStringLiteral("diff"), layout, QStringLiteral("--device"), Device(1)});
+    EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("No differences\n"));
+
+    TKBLayout& other = Read(layout, 0);
+    TKey& key = *other.Layers()->Items(1)->KeyByPos(2, 1);
+    key.PressCodes()->SetText(QStringLiteral("+Z -Z"));
+    key.SetRepeatKey(!key.RepeatKey());
+    const QString otherFile = Path(QStringLiteral("other.xml"));
+    Manager().SaveLayout(other, 0, otherFile);
+    r = Cli({QStringLiteral("--device"), Device(1), QStringLiteral("diff"), otherFile});
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    const QStringList lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("Layer 2, key R1C2: ")))
+        << r.out.toStdString();
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("Layer 2, key R1C2: ")))
+        << r.out.toStdString();
+
+    // One file and a keyboard, never two files and a keyboard.
+    r = Cli({QStringLiteral("diff"), layout, otherFile, QStringLiteral("--device"), Device(1)});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--device"))) << r.err.toStdString();
+}
+
 // A key lock with more or fewer positions than the model: the keyboard gets the model's
 // count, and the verify after the write and verify-layout agree on what it holds.
 TEST_F(BatchCliTest, KeyLockCountsOtherThanTheModelsVerifyAsWritten) {

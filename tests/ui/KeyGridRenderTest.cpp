@@ -191,8 +191,42 @@ TEST(KeyGridTextTest, ReleaseCodesFollowACaret) {
 
 TEST_F(KeyGridRenderTest, AKeysToolTipGivesTheFullCodesOfEveryLayer) {
     fixture.Key(1, 1, 1).ReleaseCodes()->SetText(QStringLiteral("-LShift"));
-    EXPECT_EQ(grid.CellToolTip(1, 1).toStdString(),
-              "Layer 1\n    Press: +A -A\nLayer 2\n    Press: +B -B\n    Release: -LShift");
+    // Under each press, what it types at the till.
+    EXPECT_EQ(
+        grid.CellToolTip(1, 1),
+        QString::fromUtf8("Layer 1\n    Press: +A -A\n    Types: a (US English), ф (Russian)\n"
+                          "Layer 2\n    Press: +B -B\n    Types: b (US English), и (Russian)\n"
+                          "    Release: -LShift"));
     EXPECT_EQ(grid.CellToolTip(2, 1), QString()); // a layer switch sends no codes
     EXPECT_EQ(grid.CellToolTip(3, 3), QString()); // nothing assigned
+}
+
+// The marks take the palette's colours: a scheme that changes them changes the marks.
+TEST_F(KeyGridRenderTest, MarksAreDrawnInThePalettesColours) {
+    QPalette palette = grid.palette();
+    palette.setColor(QPalette::Link, QColor(255, 0, 255));
+    palette.setColor(QPalette::Highlight, QColor(0, 200, 0));
+    grid.setPalette(palette);
+    TGridMarks marks;
+    marks.Differences.insert(QPoint(1, 3), QStringLiteral("Layer 1, key R3C1: type"));
+    marks.Changed.insert(QPoint(2, 1));
+    marks.Found.insert(QPoint(3, 3));
+    grid.SetMarks(marks);
+    const QImage image = Paint();
+
+    // The outline along the cell's edges, its middle left alone.
+    const QRect outlined = Cell(1, 3);
+    EXPECT_EQ(image.pixelColor(outlined.left() + 2, outlined.center().y()), QColor(255, 0, 255));
+    EXPECT_EQ(image.pixelColor(outlined.center()), Role(QPalette::Base));
+    // The corner triangle, not the rest of the cell.
+    const QRect changed = Cell(2, 1);
+    EXPECT_EQ(image.pixelColor(changed.topRight() + QPoint(-1, 1)), QColor(0, 200, 0));
+    EXPECT_NE(image.pixelColor(changed.bottomLeft() + QPoint(2, -2)), QColor(0, 200, 0));
+    // The tint over a found key: the highlight over the base.
+    const QColor tinted = image.pixelColor(Cell(3, 3).center());
+    EXPECT_NE(tinted, Role(QPalette::Base));
+    EXPECT_GT(tinted.green(), tinted.red());
+    // What differs, in the tool tip.
+    EXPECT_TRUE(grid.CellToolTip(1, 3).endsWith(
+        QStringLiteral("Differs from the keyboard:\nLayer 1, key R3C1: type")));
 }

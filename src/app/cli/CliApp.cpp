@@ -80,7 +80,7 @@ int RunCommand(const TCliCommand& command, const QStringList& arguments, QTextSt
     }
     const QStringList positional = parser.positionalArguments();
     const qsizetype wanted = command.ArgumentCount() + 1;
-    if (positional.size() < wanted)
+    if (positional.size() < command.MinArgumentCount() + 1)
         throw EUsage(QStringLiteral("%1: missing argument; see \"tastix-cli %1 --help\"")
                          .arg(command.Name()));
     if (positional.size() > wanted)

@@ -19,6 +19,8 @@ public:
     virtual void AddOptions(QCommandLineParser& parser) const = 0;
     // Number of positional arguments the command takes after its name.
     virtual int ArgumentCount() const = 0;
+    // Fewer may be given when an option stands for the rest.
+    virtual int MinArgumentCount() const { return ArgumentCount(); }
     // Commands that draw pages need a QGuiApplication (on the offscreen platform).
     virtual bool DrawsPages() const { return false; }
     // The exit code; failures are raised as EError and end with exit code 2.

@@ -3,9 +3,9 @@
 #include "app/cli/CliContext.h"
 #include "app/cli/CliDevice.h"
 #include "app/cli/CliDevices.h"
-#include "app/cli/KeyboardLayoutScope.h"
 #include "formats/BinLayout30.h"
 #include "formats/BinLayoutFormat.h"
+#include "manager/KeyboardLayoutScope.h"
 #include "manager/KeyboardManager.h"
 #include "model/KBLayout.h"
 #include "model/LayoutDiff.h"
@@ -46,6 +46,8 @@ public:
     QString Name() const override { return QStringLiteral("diff"); }
     QString Summary() const override { return QStringLiteral("Compare two layouts"); }
     int ArgumentCount() const override { return 2; }
+    // "diff FILE --device D" compares the file with what the keyboard holds.
+    int MinArgumentCount() const override { return 1; }
 
     void AddOptions(QCommandLineParser& parser) const override {
         parser.setApplicationDescription(QStringLiteral(
@@ -75,11 +77,16 @@ public:
             "\n"
             "Either side may be device:D, the layout a keyboard holds (D as for --device of the\n"
             "device commands); a keyboard holds an image, so then only what its image holds is\n"
-            "compared."));
+            "compared. \"diff FILE --device D\" is \"diff FILE device:D\"."));
         parser.addPositionalArgument(QStringLiteral("first"),
                                      QStringLiteral("Layout file, or device:D."));
         parser.addPositionalArgument(QStringLiteral("second"),
-                                     QStringLiteral("Layout file, or device:D."));
+                                     QStringLiteral("Layout file, or device:D."),
+                                     QStringLiteral("[second]"));
+        parser.addOption({QStringLiteral("device"),
+                          QStringLiteral("Compare the first layout with the one this keyboard "
+                                         "holds (D as for the device commands)."),
+                          QStringLiteral("D")});
         parser.addOption(
             {QStringLiteral("image-fields"),
              QStringLiteral("Compare only what a binary image holds (that of the older "
@@ -93,8 +100,9 @@ public:
     }
 
     int Run(TCliContext& context, const QCommandLineParser& parser) const override {
-        const QString firstName = parser.positionalArguments().at(1);
-        const QString secondName = parser.positionalArguments().at(2);
+        const TNames names = Names(parser);
+        const QString& firstName = names.First;
+        const QString& secondName = names.Second;
         QStringList deviceTexts;
         for (const QString& name : {firstName, secondName})
             if (name.startsWith(DevicePrefix))
@@ -109,6 +117,23 @@ public:
     }
 
 private:
+    struct TNames {
+        QString First;
+        QString Second;
+    };
+
+    // The two sides: two arguments, or one and the keyboard of --device.
+    static TNames Names(const QCommandLineParser& parser) {
+        const QStringList arguments = parser.positionalArguments();
+        const bool device = parser.isSet(QStringLiteral("device"));
+        if (device == (arguments.size() == 3))
+            throw EError(device ? QStringLiteral("diff: give one layout file with --device")
+                                : QStringLiteral("diff: missing argument; see \"tastix-cli diff "
+                                                 "--help\""));
+        return {arguments.at(1),
+                device ? DevicePrefix + parser.value(QStringLiteral("device")) : arguments.at(2)};
+    }
+
     // A layout file, or what the keyboard holds for "device:D".
     struct TSide {
         const TKBLayout* Layout = nullptr;
@@ -145,8 +170,9 @@ private:
 
     static int Compare(TCliContext& context, const QCommandLineParser& parser,
                        TCliDevices* devices) {
-        const QString firstName = parser.positionalArguments().at(1);
-        const QString secondName = parser.positionalArguments().at(2);
+        const TNames names = Names(parser);
+        const QString& firstName = names.First;
+        const QString& secondName = names.Second;
         const QString firstOption = QStringLiteral("format-first");
         const QString secondOption = QStringLiteral("format-second");
         // Both file names are checked before anything is read.

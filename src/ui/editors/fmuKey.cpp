@@ -5,6 +5,7 @@
 #include "ui/common/DialogOwner.h"
 #include "ui/common/FieldHistoryKeys.h"
 #include "ui/editors/CodeBytes.h"
+#include "ui/common/TillTextLine.h"
 #include "ui/editors/CodesFieldMenu.h"
 #include "ui/editors/EditorCaption.h"
 #include "ui/editors/KeyRecorder.h"
@@ -32,6 +33,7 @@ TfmKeyDlg::TfmKeyDlg(TfmCodes& codes, TfmNotes& notes, TEditorServices services,
     for (QLineEdit* field : {ui_->pressEdit, ui_->releaseEdit})
         connect(field, &QLineEdit::textChanged, this, &TfmKeyDlg::ShowCodeBytes);
     connect(ui_->pressEdit, &QLineEdit::editingFinished, this, &TfmKeyDlg::WritePressField);
+    connect(ui_->pressEdit, &QLineEdit::textChanged, this, &TfmKeyDlg::ShowTillText);
     connect(ui_->releaseEdit, &QLineEdit::editingFinished, this, &TfmKeyDlg::WriteReleaseField);
     connect(ui_->pressButton, &QToolButton::clicked, this,
             [this] { services_.Run([this] { EditPressCodes(rmPress); }); });
@@ -91,6 +93,7 @@ void TfmKeyDlg::Refresh() {
     ui_->repeatCheck->setChecked(editor_.RepeatKey());
     ui_->pressEdit->setText(editor_.PressCodesText());
     ui_->releaseEdit->setText(editor_.ReleaseCodesText());
+    ShowTillText();
     setWindowTitle(EditorCaption(tr("Key"), *layout));
     SetMacroControlsEnabled(keyType == ktMacros);
 }
@@ -102,7 +105,14 @@ void TfmKeyDlg::ClearFields() {
     ui_->pressEdit->clear();
     ui_->releaseEdit->clear();
     ui_->repeatCheck->setChecked(false);
+    ui_->tillText->clear();
     setWindowTitle(tr("Key"));
+}
+
+void TfmKeyDlg::ShowTillText() {
+    const QString typed =
+        editor_.KeyType() == ktMacros ? TillTextLine(ui_->pressEdit->text()) : QString();
+    ui_->tillText->setText(typed.isEmpty() ? QString() : tr("Till receives: %1").arg(typed));
 }
 
 void TfmKeyDlg::SetMacroControlsEnabled(bool enabled) {
@@ -127,6 +137,7 @@ void TfmKeyDlg::KeyTypeChosen(int index) {
     const TKeyType keyType = KeyTypeAt(index);
     Write([this, keyType] { editor_.SetKeyType(keyType); });
     SetMacroControlsEnabled(keyType == ktMacros);
+    ShowTillText();
 }
 
 bool TfmKeyDlg::WriteCodesField(QLineEdit& field, void (TKeyEditor::*write)(const QString&),

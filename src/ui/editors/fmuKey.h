@@ -60,6 +60,8 @@ private:
     void ClearFields();
     // The bytes the press and release codes take in an image, as typed.
     void ShowCodeBytes();
+    // What the press codes in the field type, under the fields.
+    void ShowTillText();
     void SetMacroControlsEnabled(bool enabled);
     void KeyTypeChosen(int index);
     // Runs a write of the editor, typed into `typedField` or made by another control; its

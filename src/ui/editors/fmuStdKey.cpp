@@ -2,7 +2,10 @@
 
 #include "model/CodeTable.h"
 #include "ui/common/AccessibleNames.h"
+#include "support/HexText.h"
 #include "ui_StdKeyDialog.h"
+
+#include <QKeyEvent>
 
 TfmStdKey::TfmStdKey(const TCodeTables& tables, QWidget* parent)
     : QDialog(parent), tables_(tables), ui_(std::make_unique<Ui::StdKeyDialog>()) {
@@ -12,6 +15,8 @@ TfmStdKey::TfmStdKey(const TCodeTables& tables, QWidget* parent)
         ui_->codesetList->addItem(tables_.Items(i)->Name());
     connect(ui_->codesetList, &QComboBox::currentIndexChanged, this, &TfmStdKey::FillKeys);
     connect(ui_->keyList, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(ui_->filterEdit, &QLineEdit::textChanged, this, &TfmStdKey::ApplyFilter);
+    ui_->filterEdit->installEventFilter(this);
     FillKeys();
 }
 
@@ -19,7 +24,20 @@ TfmStdKey::~TfmStdKey() = default;
 
 void TfmStdKey::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    ui_->keyList->setFocus();
+    ui_->filterEdit->clear();
+    ui_->filterEdit->setFocus();
+}
+
+bool TfmStdKey::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->filterEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+            key == Qt::Key_PageDown) {
+            QCoreApplication::sendEvent(ui_->keyList, event);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 const TCodeTable* TfmStdKey::CurrentTable() const {
@@ -37,6 +55,38 @@ void TfmStdKey::FillKeys() {
         }
     }
     ui_->keyList->setCurrentRow(0);
+    ApplyFilter();
+}
+
+void TfmStdKey::ApplyFilter() {
+    const QString text = ui_->filterEdit->text().trimmed();
+    QString hex = text;
+    hex.remove(QLatin1Char(' '));
+    const TCodeTable* table = CurrentTable();
+    QListWidget& list = *ui_->keyList;
+    for (int row = 0; row < list.count(); ++row) {
+        const int index = 2 * row;
+        const TScanCode* entry =
+            table && index < table->Codes().Count() ? table->Codes().Items(index) : nullptr;
+        // The code sent (the make code) or the key's PC scan code, in hexadecimal.
+        const auto codeHolds = [&](const QByteArray& bytes) {
+            return !hex.isEmpty() && BytesToHex(bytes).contains(hex, Qt::CaseInsensitive);
+        };
+        const bool shown = text.isEmpty() ||
+                           list.item(row)->text().contains(text, Qt::CaseInsensitive) ||
+                           (entry && (codeHolds(entry->Code()) || codeHolds(entry->ScanCode())));
+        list.item(row)->setHidden(!shown);
+    }
+    // The choice stays among the keys shown.
+    if (list.currentItem() && !list.currentItem()->isHidden())
+        return;
+    for (int row = 0; row < list.count(); ++row) {
+        if (!list.item(row)->isHidden()) {
+            list.setCurrentRow(row);
+            return;
+        }
+    }
+    list.setCurrentRow(-1);
 }
 
 // Each key is a make entry followed by its break entry.

@@ -9,6 +9,7 @@
 #include "ui/common/ShownMessage.h"
 #include "ui/editors/KeyTypeList.h"
 #include "ui/grid/KeyGridAccessible.h"
+#include "ui/common/TillTextLine.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -89,6 +90,13 @@ void TKeyGrid::Refresh() {
     else
         geometry_.SetCounts(1, 1);
     updateGeometry();
+    update();
+}
+
+void TKeyGrid::SetMarks(const TGridMarks& marks) {
+    if (marks == marks_)
+        return;
+    marks_ = marks;
     update();
 }
 
@@ -199,6 +207,7 @@ void TKeyGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect) 
     else
         DrawTextCell(painter, col, row, rect);
     DrawGroupOutline(painter, col, row, rect);
+    DrawMarks(painter, col, row, rect);
 }
 
 void TKeyGrid::DrawCorner(QPainter& painter, const QRect& rect) {
@@ -241,11 +250,20 @@ QString TKeyGrid::CellToolTip(int col, int row) const {
         if (press.isEmpty() && release.isEmpty())
             continue;
         lines << tr("Layer %1").arg(i + 1);
-        if (!press.isEmpty())
+        if (!press.isEmpty()) {
             lines << QStringLiteral("    ") + tr("Press: ") + press;
+            const QString typed = TillTextLine(*key->PressCodes());
+            if (!typed.isEmpty())
+                lines << QStringLiteral("    ") + tr("Types: ") + typed;
+        }
         if (!release.isEmpty())
             lines << QStringLiteral("    ") + tr("Release: ") + release;
     }
+    const QString differences = marks_.Differences.value(QPoint(col, row));
+    if (!differences.isEmpty())
+        lines << tr("Differs from the keyboard:") << differences;
+    if (marks_.Changed.contains(QPoint(col, row)))
+        lines << tr("Changed since the layout was saved");
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -412,6 +430,40 @@ void TKeyGrid::DrawGroupOutline(QPainter& painter, int col, int row, const QRect
     for (const QRect& edge :
          TKeyGridGeometry::GroupEdges(group->Rect(), col, row, rect, selected ? 2 : 1))
         painter.fillRect(edge, color);
+}
+
+void TKeyGrid::DrawMarks(QPainter& painter, int col, int row, const QRect& rect) {
+    const QPoint cell(col, row);
+    const bool selected = IsSelected(col, row);
+    if (marks_.Found.contains(cell)) {
+        QColor tint = palette().color(selected ? QPalette::HighlightedText : QPalette::Highlight);
+        tint.setAlpha(90);
+        painter.fillRect(rect, tint);
+    }
+    if (marks_.Changed.contains(cell)) {
+        // A small triangle in the top right corner.
+        const int size = std::max(5, rect.height() / 6);
+        const QPoint corner = rect.topRight();
+        const QPoint triangle[] = {corner, corner - QPoint(size, 0), corner + QPoint(0, size)};
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(
+            palette().color(selected ? QPalette::HighlightedText : QPalette::Highlight));
+        painter.drawPolygon(triangle, 3);
+        painter.restore();
+    }
+    if (marks_.Differences.contains(cell)) {
+        // Inside the cell, clear of the group outline and the grid lines.
+        const int width = 3;
+        const QColor color = palette().color(selected ? QPalette::HighlightedText : QPalette::Link);
+        const QRect inner = rect.adjusted(1, 1, -1, -1);
+        painter.fillRect(QRect(inner.left(), inner.top(), inner.width(), width), color);
+        painter.fillRect(QRect(inner.left(), inner.bottom() - width + 1, inner.width(), width),
+                         color);
+        painter.fillRect(QRect(inner.left(), inner.top(), width, inner.height()), color);
+        painter.fillRect(QRect(inner.right() - width + 1, inner.top(), width, inner.height()),
+                         color);
+    }
 }
 
 void TKeyGrid::resizeEvent(QResizeEvent*) {

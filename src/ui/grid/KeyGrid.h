@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CellRect.h"
+#include "ui/grid/GridMarks.h"
 #include "ui/grid/KeyGridGeometry.h"
 #include "ui/grid/KeyImageCache.h"
 
@@ -31,6 +32,10 @@ public:
     // document window calls it whenever the layout changes.
     void Refresh();
 
+    // The marks over the keys; the document sets them when the layout changes.
+    void SetMarks(const TGridMarks& marks);
+    const TGridMarks& Marks() const { return marks_; }
+
     std::optional<QPoint> CurrentCell() const { return current_; }
     // The selected key cells; all zero without a selection.
     TCellRect Selection() const;
@@ -47,7 +52,8 @@ public:
     // it has any; full text forms, or the compact ones of the simplified view.
     static QString KeyText(const TKey& key, bool simplified);
     // The tool tip of a key cell: the full press and release codes of every layer's macro
-    // key there, which the cells cut; empty when there are none.
+    // key there, which the cells cut, and how the key differs from the keyboard; empty when
+    // there is nothing to tell.
     QString CellToolTip(int col, int row) const;
     // What a screen reader says of a key cell: its caption and what its key on the current
     // layer does ("Button (3, 2): Press: +A"); the description names every layer's key type
@@ -83,6 +89,7 @@ private:
     void DrawPictureText(QPainter& painter, const TKey& key, const QRect& rect);
     void DrawKeyTypeGlyph(QPainter& painter, const TKey& key, const QRect& line, bool selected);
     void DrawGroupOutline(QPainter& painter, int col, int row, const QRect& rect);
+    void DrawMarks(QPainter& painter, int col, int row, const QRect& rect);
     TKey* FirstLayerKey(int col, int row) const;
     int ViewMode() const;
     int CurrentLayer() const;
@@ -100,4 +107,5 @@ private:
     TKeyImageCache images_;
     std::optional<QPoint> anchor_;
     std::optional<QPoint> current_;
+    TGridMarks marks_;
 };

@@ -18,6 +18,7 @@ const QHash<QString, QString>& Table() {
         {QStringLiteral("TfmNotes"), QStringLiteral("editing.html#melodies")},
         {QStringLiteral("TfmPicture"), QStringLiteral("editing.html#pictures")},
         {QStringLiteral("TfmKeyboard"), QStringLiteral("editing.html#layout-properties")},
+        {QStringLiteral("TfmNewLayout"), QStringLiteral("files.html#new")},
         {QStringLiteral("TfmMSR"), QStringLiteral("sections.html#reader")},
         {QStringLiteral("TfmKeyLock"), QStringLiteral("sections.html#keylock")},
         {QStringLiteral("TfmIButton"), QStringLiteral("sections.html#ibutton")},

@@ -55,6 +55,8 @@ void ApplyCommandState(const TCommandState& state, TCommandSet& commands) {
                              TCommand::EditScrollWheel,
                              TCommand::LayoutProperties,
                              TCommand::Find,
+                             TCommand::FindNext,
+                             TCommand::ClearLayer,
                              TCommand::Replace,
                              TCommand::LoadPicture,
                              TCommand::SavePicture,
@@ -72,6 +74,7 @@ void ApplyCommandState(const TCommandState& state, TCommandSet& commands) {
     Set(commands, TCommand::EditReader, doc && state.HasReader);
     Set(commands, TCommand::EditKeyLock, doc && state.HasKeyLock);
     Set(commands, TCommand::WriteLayout, doc);
+    Set(commands, TCommand::CompareWithKeyboard, doc);
     Set(commands, TCommand::Print, doc);
     Set(commands, TCommand::ExportPdf, doc);
     // The preview shows key pictures, which the plain layout view does not.
@@ -90,6 +93,16 @@ void ApplyCommandState(const TCommandState& state, TCommandSet& commands) {
         Set(commands, layers[i], doc && state.LayerCount > i);
         Check(commands, layers[i], doc && state.LayerIndex == i);
     }
+    // A layer goes to another one of the model's layers, never to itself.
+    const TCommand copies[] = {TCommand::CopyLayer1, TCommand::CopyLayer2, TCommand::CopyLayer3,
+                               TCommand::CopyLayer4};
+    const TCommand swaps[] = {TCommand::SwapLayer1, TCommand::SwapLayer2, TCommand::SwapLayer3,
+                              TCommand::SwapLayer4};
+    for (int i = 0; i < 4; ++i) {
+        const bool other = doc && state.LayerCount > i && state.LayerIndex != i;
+        Set(commands, copies[i], other);
+        Set(commands, swaps[i], other);
+    }
 
     Check(commands, TCommand::ViewLayout, doc && state.ViewMode == 0);
     Check(commands, TCommand::ViewPictures, doc && state.ViewMode == 1);
@@ -101,4 +114,5 @@ void ApplyCommandState(const TCommandState& state, TCommandSet& commands) {
     Check(commands, TCommand::ToolbarViewMode, state.ViewModeToolbarVisible);
     Check(commands, TCommand::ShowButtonCaptions, state.ButtonCaptions);
     Check(commands, TCommand::MessageWindow, state.MessageWindowVisible);
+    Check(commands, TCommand::MarkChangedKeys, state.MarkChangedKeys);
 }

@@ -28,6 +28,7 @@ struct TCommandState {
     bool ViewModeToolbarVisible = false;
     bool ButtonCaptions = true;
     bool MessageWindowVisible = false;
+    bool MarkChangedKeys = true; // keys changed since saving are marked
 };
 
 // The one place where commands are enabled, disabled, checked and unchecked.

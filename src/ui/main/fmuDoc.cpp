@@ -14,6 +14,7 @@
 #include "ui/grid/KeyGrid.h"
 #include "ui/grid/KeyGridGeometry.h"
 #include "ui/main/BinarySaveQuestion.h"
+#include "ui/main/KeySearch.h"
 #include "ui/main/LayoutHistory.h"
 
 #include <QAction>
@@ -166,6 +167,37 @@ void TfmDoc::Refresh() {
             window->adjustSize();
     }
     grid_->Refresh();
+    UpdateMarks();
+}
+
+void TfmDoc::UpdateMarks() {
+    differences_.DropChanged(*layout_);
+    TGridMarks marks;
+    marks.Differences = differences_.Notes();
+    marks.Found = KeySearch::MatchingCells(*layout_, layout_->LayerIndex(), foundText_);
+    if (showChanged_)
+        marks.Changed = savedKeys_.ChangedCells(*layout_);
+    grid_->SetMarks(marks);
+}
+
+void TfmDoc::SetDifferences(const QHash<QPoint, QString>& notes) {
+    differences_.Set(*layout_, notes);
+    UpdateMarks();
+}
+
+void TfmDoc::SetFoundText(const QString& text) {
+    foundText_ = text;
+    UpdateMarks();
+}
+
+void TfmDoc::SetShowChanged(bool on) {
+    showChanged_ = on;
+    UpdateMarks();
+}
+
+void TfmDoc::KeepAsSaved() {
+    savedKeys_.Take(*layout_);
+    UpdateMarks();
 }
 
 void TfmDoc::RefreshImageSize() {
@@ -226,6 +258,7 @@ bool TfmDoc::Save() {
 void TfmDoc::Saved() {
     layout_->ClearModified();
     history_->MarkSaved();
+    savedKeys_.Take(*layout_);
     RemoveRecoveryCopy();
     Refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "ui/common/CommandRunner.h"
 #include "ui/main/AutosaveSchedule.h"
+#include "ui/main/KeyMarks.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -58,6 +59,18 @@ public:
     void RefreshImageSize();
     QString ImageText() const;
     bool ImageTooLarge() const;
+
+    // Marks the keys that differ from the keyboard, each with what differs, until the key's
+    // next edit; an empty list takes the marks away.
+    void SetDifferences(const QHash<QPoint, QString>& notes);
+    const QHash<QPoint, QString>& Differences() const { return differences_.Notes(); }
+    // Marks the keys of the shown layer whose codes hold the text; empty: none.
+    void SetFoundText(const QString& text);
+    const QString& FoundText() const { return foundText_; }
+    // Whether the keys changed since the layout was last saved or read are marked.
+    void SetShowChanged(bool on);
+    // The layout as it is now counts as saved: it was just read from a keyboard.
+    void KeepAsSaved();
     // The caption becomes the file's name without its directory.
     void SetFileCaption(const QString& fileName);
 
@@ -89,6 +102,7 @@ private:
     // After saving: the history's saved state, no recovery copy.
     void Saved();
     void RemoveRecoveryCopy();
+    void UpdateMarks();
 
     TKeyboardManager& manager_;
     TAppSettings& settings_;
@@ -112,4 +126,8 @@ private:
     QLabel* imagePanel_;
     // Measuring builds the whole image: done once edits pause.
     QTimer imageSize_;
+    TKeyMarks differences_;
+    TSavedKeys savedKeys_;
+    QString foundText_;
+    bool showChanged_ = true;
 };

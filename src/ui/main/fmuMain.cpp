@@ -78,7 +78,7 @@ void KeepCloseShortcutsFree(QMdiSubWindow& window) {
 TfmMain::TfmMain(TMainServices services, QWidget* parent)
     : QMainWindow(parent), manager_(services.Manager), settings_(services.Settings),
       log_(services.Log), focusPrompt_(std::make_unique<TFocusReturningPrompt>(services.Prompt)),
-      prompt_(*focusPrompt_), windowState_(services.WindowState),
+      messages_(services.Messages), prompt_(*focusPrompt_), windowState_(services.WindowState),
       exceptionHandler_(std::make_unique<TExceptionHandler>(log_, settings_, prompt_)),
       mdi_(new QMdiArea(this)), autosave_(std::move(services.Autosave)),
       driver_(std::move(services.Driver)) {
@@ -225,11 +225,20 @@ void TfmMain::CreateMenus() {
     edit->addActions(
         {c.Action(TCommand::Cut), c.Action(TCommand::Copy), c.Action(TCommand::Paste)});
     edit->addSeparator();
-    edit->addActions({c.Action(TCommand::Find), c.Action(TCommand::Replace)});
+    edit->addActions(
+        {c.Action(TCommand::Find), c.Action(TCommand::FindNext), c.Action(TCommand::Replace)});
     edit->addSeparator();
     edit->addActions({c.Action(TCommand::SelectAll), c.Action(TCommand::Clear)});
     edit->addSeparator();
     edit->addActions({c.Action(TCommand::Group), c.Action(TCommand::Ungroup)});
+    QMenu* layer = edit->addMenu(tr("Layer"));
+    QMenu* copyTo = layer->addMenu(tr("Copy layer to"));
+    copyTo->addActions({c.Action(TCommand::CopyLayer1), c.Action(TCommand::CopyLayer2),
+                        c.Action(TCommand::CopyLayer3), c.Action(TCommand::CopyLayer4)});
+    QMenu* swapWith = layer->addMenu(tr("Swap with"));
+    swapWith->addActions({c.Action(TCommand::SwapLayer1), c.Action(TCommand::SwapLayer2),
+                          c.Action(TCommand::SwapLayer3), c.Action(TCommand::SwapLayer4)});
+    layer->addAction(c.Action(TCommand::ClearLayer));
     edit->addSeparator();
     edit->addActions({c.Action(TCommand::EditKey), c.Action(TCommand::EditReader),
                       c.Action(TCommand::EditKeyLock), c.Action(TCommand::EditIButton),
@@ -241,7 +250,8 @@ void TfmMain::CreateMenus() {
     device->addActions({c.Action(TCommand::KeyboardTest), c.Action(TCommand::DeviceInfo),
                         c.Action(TCommand::LoaderInfo)});
     device->addSeparator();
-    device->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout)});
+    device->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout),
+                        c.Action(TCommand::CompareWithKeyboard)});
     device->addSeparator();
     device->addActions(
         {c.Action(TCommand::ReadLayoutToFile), c.Action(TCommand::WriteLayoutFromFile)});
@@ -266,6 +276,7 @@ void TfmMain::CreateMenus() {
     modes->addActions({c.Action(TCommand::ViewLayout), c.Action(TCommand::ViewSimplified),
                        c.Action(TCommand::ViewPictures)});
     view->addAction(c.Action(TCommand::MessageWindow));
+    view->addAction(c.Action(TCommand::MarkChangedKeys));
 
     QMenu* service = menuBar()->addMenu(tr("&Service"));
     service->addAction(c.Action(TCommand::Settings));
@@ -307,7 +318,8 @@ void TfmMain::CreateToolbars() {
 
     deviceBar_ = makeBar(tr("Device"), QStringLiteral("Device"));
     deviceBar_->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout),
-                            c.Action(TCommand::DeviceInfo), c.Action(TCommand::KeyboardTest)});
+                            c.Action(TCommand::CompareWithKeyboard), c.Action(TCommand::DeviceInfo),
+                            c.Action(TCommand::KeyboardTest)});
     deviceBar_->addSeparator();
     auto* deviceLabel = new QLabel(tr("Device:"), deviceBar_);
     deviceLabel->setContentsMargins(4, 0, 4, 0);
@@ -351,6 +363,7 @@ void TfmMain::RestoreWindowState() {
     restoreGeometry(windowState_.value(QStringLiteral("Geometry")).toByteArray());
     restoreState(windowState_.value(QStringLiteral("State")).toByteArray());
     SetButtonCaptions(windowState_.value(QStringLiteral("ShowButtonCaptions"), true).toBool());
+    SetMarkChangedKeys(windowState_.value(QStringLiteral("MarkChangedKeys"), true).toBool());
     messageWindow_->SetShowDebugLines(
         windowState_.value(QStringLiteral("ShowDebugLines"), false).toBool());
     recentFiles_.Load(windowState_);
@@ -365,6 +378,7 @@ void TfmMain::RestoreWindowState() {
     orientation_ = windowState_.value(QStringLiteral("PaperLandscape"), false).toBool()
                        ? QPageLayout::Landscape
                        : QPageLayout::Portrait;
+    printTillText_ = windowState_.value(QStringLiteral("PrintTillText"), false).toBool();
     windowState_.endGroup();
     UpdateRecentMenu();
 
@@ -412,10 +426,12 @@ void TfmMain::SaveWindowState() {
     windowState_.setValue(QStringLiteral("Geometry"), saveGeometry());
     windowState_.setValue(QStringLiteral("State"), saveState());
     windowState_.setValue(QStringLiteral("ShowButtonCaptions"), buttonCaptions_);
+    windowState_.setValue(QStringLiteral("MarkChangedKeys"), markChangedKeys_);
     windowState_.setValue(QStringLiteral("ShowDebugLines"), messageWindow_->ShowDebugLines());
     recentFiles_.Save(windowState_);
     windowState_.setValue(QStringLiteral("Paper"), QPageSize::key(paper_.id()));
     windowState_.setValue(QStringLiteral("PaperLandscape"), orientation_ == QPageLayout::Landscape);
+    windowState_.setValue(QStringLiteral("PrintTillText"), printTillText_);
     windowState_.endGroup();
     windowState_.sync();
 
@@ -447,8 +463,12 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 }
 
 TfmDoc* TfmMain::AddDocument(std::unique_ptr<TfmDoc> doc) {
+    doc->SetShowChanged(markChangedKeys_);
     doc->Refresh();
     doc->History().Start();
+    // A recovered copy was saved nowhere: none of its keys counts as changed.
+    if (!doc->Layout().Modified())
+        doc->KeepAsSaved();
     doc->SetRecovery(recovery_.get(), autosave_);
     const TCommandSet& c = *commands_;
     QAction* properties = doc->AddMenuAlias(c.Action(TCommand::EditKey), tr("Properties"));

@@ -32,6 +32,7 @@ class TEditorDialogs;
 class TLayer;
 class TSectionDialogs;
 class TfmFind;
+class TfmNewLayout;
 class TfmPicture;
 class TfmReplace;
 class TCompletionQueue;
@@ -134,6 +135,9 @@ public:
 
     // A new document window; opening a file into one.
     TfmDoc* NewDocument();
+    // "New layout": the model chosen in its dialog becomes the default, then a new document.
+    void NewLayoutWithDialog();
+    TfmNewLayout& NewLayoutDialog() const { return *newLayout_; }
     void OpenFile(const QString& fileName, int formatIndex);
     // The files named on the command line, each in its own window, the format told by its
     // extension; one that fails is reported and the others still open.
@@ -204,7 +208,14 @@ private:
     void ShowPictureDialog();
     void ShowLayoutProperties();
     void FindInLayout();
+    // Selects the next key that the last search found, across layers.
+    void FindNext();
     void ReplaceInLayout();
+    // The layer shown goes to another one: copied over it, or swapped with it.
+    void CopyLayerTo(int layer);
+    void SwapLayerWith(int layer);
+    // Marks, in every document, the keys changed since it was saved.
+    void SetMarkChangedKeys(bool on);
     // A command of the picture view's menu, run by the picture dialog on the active layout.
     void PictureCommand(void (TfmPicture::*command)());
 
@@ -244,6 +255,9 @@ private:
     std::chrono::milliseconds JobTime() const;
     void WriteLayout();
     void ReadLayout();
+    // Reads the keyboard's layout and marks where the document differs from it.
+    void CompareWithKeyboard();
+    void ShowDifferences(TfmDoc& doc, const TKBLayout& keyboard, const QString& device);
     void ReadLayoutToFile();
     void WriteLayoutFromFile();
     void ReadFirmware();
@@ -264,6 +278,7 @@ private:
     TLogFile& log_;
     // Every dialog of the program gives the focus back to where it was as it closes.
     std::unique_ptr<TFocusReturningPrompt> focusPrompt_;
+    TLogMessage& messages_;
     IPrompt& prompt_;
     QSettings& windowState_;
     std::unique_ptr<TExceptionHandler> exceptionHandler_;
@@ -279,6 +294,7 @@ private:
     QToolBar* layoutBar_ = nullptr;
     QToolBar* viewModeBar_ = nullptr;
     bool buttonCaptions_ = true;
+    bool markChangedKeys_ = true;
     QToolBar* deviceBar_ = nullptr;
     QComboBox* deviceList_ = nullptr;
     TMadeOnUse<TfmProgress> progress_;
@@ -289,6 +305,7 @@ private:
     std::unique_ptr<TEditorDialogs> editors_;
     std::unique_ptr<TSectionDialogs> sections_;
     TMadeOnUse<TfmFind> find_;
+    TMadeOnUse<TfmNewLayout> newLayout_;
     TMadeOnUse<TfmReplace> replace_;
     TMadeOnUse<TfmUpdates> updates_;
     QString helpDir_;
@@ -301,6 +318,8 @@ private:
     // them too.
     QPageSize paper_;
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
+    // ... and whether the caps show what the till receives.
+    bool printTillText_ = false;
     bool jobRunning_ = false;
     std::chrono::steady_clock::time_point jobStarted_;
     bool closeAfterJob_ = false;

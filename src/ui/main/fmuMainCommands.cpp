@@ -1,6 +1,7 @@
 // The main window's command table and the one refresh of the commands' states.
 
 #include "model/KBLayout.h"
+#include "model/LayerTools.h"
 #include "model/Layers.h"
 #include "support/AppSettings.h"
 #include "ui/editors/EditorDialogs.h"
@@ -46,7 +47,7 @@ void TfmMain::CreateCommands() {
     // clang-format off
     // command, menu caption, shortcut, icon, toolbar caption, hint, checkable, handler
     const std::vector<TCommandRow> rows = {
-        {TCommand::New, tr("New"), key(Qt::CTRL | Qt::Key_N), icon("document-new"), {}, {}, false, [this] { NewDocument(); }},
+        {TCommand::New, tr("New..."), key(Qt::CTRL | Qt::Key_N), icon("document-new"), tr("New"), tr("New layout"), false, [this] { NewLayoutWithDialog(); }},
         {TCommand::Open, tr("&Open"), key(Qt::CTRL | Qt::Key_O), icon("document-open"), {}, {}, false, [this] { OpenWithDialog(); }},
         {TCommand::Save, tr("&Save"), key(Qt::CTRL | Qt::Key_S), icon("document-save"), {}, {}, false, [this] { SaveDocument(); }},
         {TCommand::SaveAs, tr("Save file as..."), key(Qt::CTRL | Qt::ALT | Qt::Key_S), icon("document-save-as"), {}, {}, false, [this] { SaveDocumentAs(); }},
@@ -73,6 +74,16 @@ void TfmMain::CreateCommands() {
         {TCommand::EditScrollWheel, tr("Scroll wheel"), {}, icon("input-mouse-click-middle"), {}, {}, false, [this] { Sections().ScrollWheel().Execute(*CurrentLayer().ScrollWheel()); }},
         {TCommand::LayoutProperties, tr("Layout properties"), key(Qt::Key_F11), icon("document-properties"), tr("Model"), {}, false, [this] { ShowLayoutProperties(); }},
         {TCommand::Find, tr("Find..."), key(Qt::CTRL | Qt::Key_F), icon("edit-find"), tr("Find"), tr("Find in the document"), false, [this] { FindInLayout(); }},
+        {TCommand::FindNext, tr("Find next"), key(Qt::CTRL | Qt::Key_G), icon("go-down-search"), {}, tr("Select the next key found"), false, [this] { FindNext(); }},
+        {TCommand::CopyLayer1, tr("Layer 1"), {}, {}, {}, {}, false, [this] { CopyLayerTo(0); }},
+        {TCommand::CopyLayer2, tr("Layer 2"), {}, {}, {}, {}, false, [this] { CopyLayerTo(1); }},
+        {TCommand::CopyLayer3, tr("Layer 3"), {}, {}, {}, {}, false, [this] { CopyLayerTo(2); }},
+        {TCommand::CopyLayer4, tr("Layer 4"), {}, {}, {}, {}, false, [this] { CopyLayerTo(3); }},
+        {TCommand::SwapLayer1, tr("Layer 1"), {}, {}, {}, {}, false, [this] { SwapLayerWith(0); }},
+        {TCommand::SwapLayer2, tr("Layer 2"), {}, {}, {}, {}, false, [this] { SwapLayerWith(1); }},
+        {TCommand::SwapLayer3, tr("Layer 3"), {}, {}, {}, {}, false, [this] { SwapLayerWith(2); }},
+        {TCommand::SwapLayer4, tr("Layer 4"), {}, {}, {}, {}, false, [this] { SwapLayerWith(3); }},
+        {TCommand::ClearLayer, tr("Clear layer"), {}, {}, {}, {}, false, [this] { LayerTools::ClearLayer(RequireLayout(), RequireLayout().LayerIndex()); }},
         {TCommand::Replace, tr("Replace..."), key(Qt::CTRL | Qt::Key_R), icon("edit-find-replace"), tr("Replace"), tr("Find and replace"), false, [this] { ReplaceInLayout(); }},
         {TCommand::LoadPicture, tr("Load picture..."), {}, icon("insert-image"), {}, {}, false, [this] { PictureCommand(&TfmPicture::LoadPicture); }},
         {TCommand::SavePicture, tr("Save picture..."), {}, icon("document-save-as"), {}, {}, false, [this] { PictureCommand(&TfmPicture::SaveSelectedPicture); }},
@@ -87,6 +98,7 @@ void TfmMain::CreateCommands() {
         {TCommand::LoaderInfo, tr("Show loader info"), key(Qt::CTRL | Qt::Key_F3), icon("documentinfo"), {}, {}, false, [this] { ShowDeviceInfo(TKeyboardReportOperation::TKind::Loader); }},
         {TCommand::WriteLayout, tr("Write layout"), key(Qt::Key_F5), icon("document-export"), tr("Write"), tr("Write layout to keyboard"), false, [this] { WriteLayout(); }},
         {TCommand::ReadLayout, tr("Read layout"), key(Qt::Key_F4), icon("document-import"), tr("Read"), {}, false, [this] { ReadLayout(); }},
+        {TCommand::CompareWithKeyboard, tr("Compare with keyboard"), key(Qt::SHIFT | Qt::Key_F5), icon("document-edit-verify"), tr("Compare"), tr("Compare the layout with the keyboard's"), false, [this] { CompareWithKeyboard(); }},
         {TCommand::ReadLayoutToFile, tr("Read layout to file"), {}, {}, {}, {}, false, [this] { ReadLayoutToFile(); }},
         {TCommand::WriteLayoutFromFile, tr("Write layout from file"), {}, {}, {}, {}, false, [this] { WriteLayoutFromFile(); }},
         {TCommand::ReadFirmware, tr("Read keyboard firmware"), {}, {}, {}, {}, false, [this] { ReadFirmware(); }},
@@ -110,6 +122,7 @@ void TfmMain::CreateCommands() {
         {TCommand::ViewSimplified, tr("Simplified layout view"), key(Qt::CTRL | Qt::ALT | Qt::Key_L), icon("view-list-details"), tr("Simple"), tr("Simple layout view"), true, [this] { SetViewMode(2); }},
         {TCommand::ViewPictures, tr("Show pictures"), key(Qt::CTRL | Qt::ALT | Qt::Key_P), icon("view-preview"), tr("Picture"), tr("Show picture"), true, [this] { SetViewMode(1); }},
         {TCommand::MessageWindow, tr("Message window"), {}, {}, {}, {}, true, [this] { ToggleMessageWindow(); }},
+        {TCommand::MarkChangedKeys, tr("Mark changed keys"), {}, {}, {}, {}, true, [this] { SetMarkChangedKeys(!markChangedKeys_); }},
 
         {TCommand::Settings, tr("Settings..."), {}, icon("configure"), {}, {}, false, [this] { ShowSettings(); }},
         {TCommand::TileVertically, tr("Tile vertically"), {}, icon("view-split-left-right"), {}, {}, false, [this] { Tile(Qt::Horizontal); }},
@@ -158,6 +171,7 @@ TCommandState TfmMain::CurrentState() const {
     state.ViewModeToolbarVisible = viewModeBar_ && !viewModeBar_->isHidden();
     state.ButtonCaptions = buttonCaptions_;
     state.MessageWindowVisible = messageWindow_ && !messageWindow_->isHidden();
+    state.MarkChangedKeys = markChangedKeys_;
     return state;
 }
 

@@ -212,6 +212,8 @@ void TfmMain::WriteLayout() {
             if (TfmDoc* doc = FindDocument(layoutID)) {
                 doc->Layout().SetKeyCount(write->Written().KeyCount());
                 doc->Layout().SetProgramVersion(write->Written().ProgramVersion());
+                // The keyboard holds the document now: the marks of a compare are out of date.
+                doc->SetDifferences({});
             }
             const auto time = JobTime();
             ReportResult(WrittenText(verify),
@@ -244,6 +246,7 @@ void TfmMain::ReadLayout() {
             added->History().BeginStep(step, 0);
             added->Layout().Assign(*read);
             added->History().EndStep(step, 0);
+            added->KeepAsSaved();
             ReportResult(QT_TR_NOOP("Layout read from %1 into %2"), {device, added->windowTitle()});
         },
         [read] { delete read; });

@@ -6,6 +6,7 @@
 #include "model/KBLayout.h"
 #include "support/AppSettings.h"
 #include "ui/common/FocusReturn.h"
+#include "ui/common/Prompt.h"
 #include "ui/editors/EditorDialogs.h"
 #include "ui/editors/fmuKey.h"
 #include "ui/editors/fmuKeyboard.h"
@@ -14,10 +15,12 @@
 #include "ui/find/fmuReplace.h"
 #include "ui/grid/KeyGrid.h"
 #include "ui/main/Commands.h"
+#include "ui/main/KeySearch.h"
 #include "ui/main/PlayNotesOperation.h"
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
 #include "ui/main/fmuMessageWindow.h"
+#include "ui/main/fmuNewLayout.h"
 #include "ui/sections/SectionDialogs.h"
 
 #include <QAction>
@@ -45,6 +48,8 @@ void TfmMain::CreateEditors(const TMainServices& mainServices) {
                                    messageWindow_->Flush();
                                }};
     find_ = TMadeOnUse<TfmFind>([this, findServices] { return new TfmFind(findServices, this); });
+    newLayout_ =
+        TMadeOnUse<TfmNewLayout>([this] { return new TfmNewLayout(manager_.Keyboards(), this); });
     replace_ =
         TMadeOnUse<TfmReplace>([this, findServices] { return new TfmReplace(findServices, this); });
 }
@@ -90,7 +95,29 @@ void TfmMain::ShowLayoutProperties() {
 }
 
 void TfmMain::FindInLayout() {
-    find_->Execute(RequireLayout());
+    TfmDoc& doc = RequireDocument();
+    find_->Execute(doc.Layout());
+    // The keys found stay marked, and "Find next" goes through them.
+    if (find_->result() == QDialog::Accepted)
+        doc.SetFoundText(find_->Text());
+}
+
+void TfmMain::FindNext() {
+    TfmDoc& doc = RequireDocument();
+    if (doc.FoundText().isEmpty()) {
+        FindInLayout();
+        return;
+    }
+    const auto match = KeySearch::NextMatch(doc.Layout(), doc.FoundText());
+    if (!match) {
+        prompt_.Inform(this, tr("Find"), tr("Can not find \"%1\"").arg(doc.FoundText()));
+        return;
+    }
+    if (match->Layer != doc.Layout().LayerIndex())
+        SetLayer(match->Layer + 1);
+    doc.Layout().SelectKey(*match->Key);
+    // Enter edits the key found, also when the message window had the focus.
+    doc.setFocus();
 }
 
 void TfmMain::ReplaceInLayout() {

@@ -2,10 +2,12 @@
 
 #include "manager/KeyboardManager.h"
 #include "model/KBLayout.h"
+#include "support/AppSettings.h"
 #include "ui/common/FileFilters.h"
 #include "ui/common/Prompt.h"
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
+#include "ui/main/fmuNewLayout.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,6 +26,15 @@ TfmDoc* TfmMain::NewDocument() {
     // Nothing to lose yet: closing an untouched new layout asks nothing.
     doc->Layout().ClearModified();
     return AddDocument(std::move(doc));
+}
+
+void TfmMain::NewLayoutWithDialog() {
+    newLayout_->Open(settings_.KeyboardID());
+    if (modal_(*newLayout_) != QDialog::Accepted || newLayout_->ChosenID() < 0)
+        return;
+    // The choice is kept: the next dialog starts at it, and so does a new layout made elsewhere.
+    settings_.SetKeyboardID(newLayout_->ChosenID());
+    NewDocument();
 }
 
 void TfmMain::OpenWithDialog() {

@@ -27,6 +27,7 @@ void TfmMain::ShowPreview() {
                 PreviewClosing(*preview, docWindow, docState);
             });
     preview->SetPaper(paper_, orientation_);
+    preview->SetTillText(printTillText_);
     preview->setGeometry(geometry());
     preview->setWindowState(windowState());
     preview->show();
@@ -39,6 +40,7 @@ void TfmMain::PreviewClosing(const TfmPreview& preview, QWidget* docWindow,
     setWindowState(preview.windowState());
     paper_ = preview.Printer().pageLayout().pageSize();
     orientation_ = preview.Printer().pageLayout().orientation();
+    printTillText_ = preview.TillText();
     show();
     if (docWindow)
         docWindow->setWindowState(docState);
@@ -51,8 +53,11 @@ void TfmMain::PrintLayout() {
     printer.setPageSize(paper_);
     printer.setPageOrientation(orientation_);
     SetPrintMargins(printer);
-    if (prompt_.ChoosePrinter(this, printer))
-        TKBLayoutPrint::Print(layout, printer);
+    if (!prompt_.ChoosePrinter(this, printer))
+        return;
+    TPrintMetrics metrics;
+    metrics.TillText = printTillText_;
+    TKBLayoutPrint::Print(layout, printer, 0, metrics);
 }
 
 void TfmMain::ExportPdf() {
@@ -71,5 +76,6 @@ void TfmMain::ExportPdf() {
     page.Paper = paper_;
     page.Orientation = orientation_;
     page.Title = doc.windowTitle();
+    page.TillText = printTillText_;
     ExportLayoutPdf(doc.Layout(), page, 0, choice->FileName);
 }

@@ -125,6 +125,12 @@ void TfmPreview::CreateToolbar() {
             [this] { runner_([this] { SetOrientation(QPageLayout::Landscape); }); });
     bar->addSeparator();
 
+    tillText_ = bar->addAction(tr("Till text"));
+    tillText_->setCheckable(true);
+    tillText_->setToolTip(tr("Under each caption, what the key types at the till"));
+    connect(tillText_, &QAction::toggled, this, &TfmPreview::Redraw);
+    bar->addSeparator();
+
     QAction* close = bar->addAction(QIcon::fromTheme(QStringLiteral("window-close")), tr("Close"));
     close->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(close, &QAction::triggered, this, &QWidget::close);
@@ -201,8 +207,19 @@ void TfmPreview::Print() {
     // The dialog may have changed the printer, its paper or the orientation.
     ShowPrinterChoices();
     Redraw();
-    if (confirmed)
-        TKBLayoutPrint::Print(layout_, printer_);
+    if (confirmed) {
+        TPrintMetrics metrics;
+        metrics.TillText = TillText();
+        TKBLayoutPrint::Print(layout_, printer_, 0, metrics);
+    }
+}
+
+bool TfmPreview::TillText() const {
+    return tillText_->isChecked();
+}
+
+void TfmPreview::SetTillText(bool on) {
+    tillText_->setChecked(on);
 }
 
 // The page as the preview stores it: the layout, then the edges of its drawing area. When the
@@ -215,11 +232,13 @@ void TfmPreview::DrawPage(QPrinter* printer) {
     const QSizeF paper = printer->pageLayout().fullRect(QPageLayout::Millimeter).size();
     std::exception_ptr error;
     try {
-        const int pages = TKBLayoutPrint::PageCount(layout_, area);
+        TPrintMetrics metrics;
+        metrics.TillText = TillText();
+        const int pages = TKBLayoutPrint::PageCount(layout_, area, metrics);
         for (int page = 0; page < pages; ++page) {
             if (page > 0)
                 printer->newPage();
-            TKBLayoutPrint::DrawPage(layout_, painter, area, page);
+            TKBLayoutPrint::DrawPage(layout_, painter, area, page, 0, metrics);
             DrawAreaEdges(painter, area, paper * PrintUnitsPerMm);
         }
     } catch (...) {

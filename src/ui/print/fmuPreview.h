@@ -8,6 +8,7 @@
 #include <QPrinter>
 
 class IPrompt;
+class QAction;
 class QComboBox;
 class QPainter;
 class QPrintPreviewWidget;
@@ -38,6 +39,10 @@ public:
     void SetPaper(const QPageSize& paper, QPageLayout::Orientation orientation);
     // The system print dialog and, when confirmed, the page on the chosen printer.
     void Print();
+    // Whether each cap shows what the till receives under its caption.
+    bool TillText() const;
+    void SetTillText(bool on);
+    QAction* TillTextAction() const { return tillText_; }
 
     const QPrinter& Printer() const { return printer_; }
     QComboBox* ScaleBox() const { return scale_; }
@@ -71,4 +76,5 @@ private:
     QComboBox* paper_ = nullptr;
     QRadioButton* book_ = nullptr;
     QRadioButton* album_ = nullptr;
+    QAction* tillText_ = nullptr;
 };

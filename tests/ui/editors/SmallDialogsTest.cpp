@@ -31,6 +31,41 @@ TEST(StdKeyDialogTest, ListsTheTablesAndTheirKeysWithMakeAndBreakCodes) {
     EXPECT_EQ(dialog.BreakCode()->Code(), QByteArray::fromHex("E0F05A"));
 }
 
+// Typed into the filter, which has the focus when the dialog opens; Enter takes the key.
+TEST(StdKeyDialogTest, TheFilterNarrowsTheListByNameOrHexadecimalCode) {
+    TCodeTables tables;
+    tables.LoadDefaults();
+    TfmStdKey dialog(tables);
+    DialogButtons::Show(dialog);
+    ASSERT_EQ(dialog.focusWidget(), dialog.Form().filterEdit);
+    const auto shown = [&dialog] {
+        QStringList names;
+        for (int row = 0; row < dialog.Form().keyList->count(); ++row) {
+            if (!dialog.Form().keyList->item(row)->isHidden())
+                names << dialog.Form().keyList->item(row)->text();
+        }
+        return names;
+    };
+    struct TCase {
+        const char* typed;
+        QStringList names;
+    };
+    for (const TCase& c :
+         {TCase{"q", {QStringLiteral("Q")}}, TCase{"1c", {QStringLiteral("A")}}, // A's make code
+          TCase{"1e", {QStringLiteral("A")}},                                    // A's scan code
+          TCase{"zz", {}}}) {
+        dialog.Form().filterEdit->clear();
+        QTest::keyClicks(dialog.Form().filterEdit, QLatin1String(c.typed));
+        EXPECT_EQ(shown(), c.names) << c.typed;
+    }
+    dialog.Form().filterEdit->clear();
+    EXPECT_EQ(shown().size(), 26);
+
+    QTest::keyClicks(dialog.Form().filterEdit, QStringLiteral("y"));
+    EXPECT_EQ(CloseDialog(dialog, TClosing::Enter), QDialog::Accepted);
+    EXPECT_EQ(dialog.MakeCode()->GetText(), QStringLiteral("+Y"));
+}
+
 TEST(KeyboardDialogTest, ListsEveryModelAndBindsTheChosenOne) {
     TDataManager data;
     TEditorScript script;

@@ -4,10 +4,12 @@
 #include "Screenshots.h"
 #include "app/gui/SimulatorDeviceSource.h"
 #include "manager/ImageSize.h"
+#include "model/LayoutDiff.h"
 #include "ui/device/ProgressWindow.h"
 #include "ui/editors/EditorDialogs.h"
 #include "ui/editors/fmuKey.h"
 #include "ui/editors/fmuNotes.h"
+#include "ui/grid/KeyGrid.h"
 #include "ui_KeyDialog.h"
 #include "ui_NotesDialog.h"
 
@@ -593,3 +595,55 @@ TEST_F(MainWindowTest, TheSimulatorAddsTheVirtualKeyboard) {
 }
 
 } // namespace
+
+TEST_F(MainDeviceTest, CompareWithKeyboardMarksTheKeysThatDifferUntilTheirNextEditOrWrite) {
+    CreateWithKeyboard(Kb64State());
+    EXPECT_EQ(Action(TCommand::CompareWithKeyboard)->shortcut(),
+              QKeySequence(QStringLiteral("Shift+F5")));
+    Trigger(TCommand::New);
+    Key(Layout(), 0, 3, 4)->SetKeyType(ktMacros);
+    Key(Layout(), 0, 3, 4)->PressCodes()->SetText(QStringLiteral("+A -A"));
+    Trigger(TCommand::WriteLayout);
+    WaitForJob();
+    TKBLayout* written = manager->CreateLayout();
+    const auto forget = qScopeGuard([written] { delete written; });
+    written->Assign(Layout());
+
+    Trigger(TCommand::CompareWithKeyboard);
+    WaitForJob();
+    EXPECT_EQ(MessageLines().value(0), QStringLiteral("No differences"));
+    EXPECT_TRUE(Doc()->Grid().Marks().Differences.isEmpty());
+
+    Key(Layout(), 0, 3, 4)->PressCodes()->SetText(QStringLiteral("+B -B"));
+    Key(Layout(), 2, 5, 5)->SetKeyType(ktGo1);
+    Trigger(TCommand::CompareWithKeyboard);
+    WaitForJob();
+    // In the comparison's words, document first, one line per field.
+    QStringList expected;
+    for (const TLayoutDifference& difference : CompareLayouts(Layout(), *written, dsImage30))
+        expected << difference.Text();
+    ASSERT_EQ(expected.size(), 2);
+    EXPECT_EQ(MessageLines().mid(0, 2), expected);
+    EXPECT_TRUE(Status().contains(QStringLiteral("2 differences"))) << Status().toStdString();
+    const auto& marked = Doc()->Grid().Marks().Differences;
+    EXPECT_EQ(QSet<QPoint>(marked.keyBegin(), marked.keyEnd()),
+              (QSet<QPoint>{QPoint(3, 4), QPoint(5, 5)}));
+    EXPECT_TRUE(Doc()->Grid().CellToolTip(3, 4).contains(expected.at(0)));
+    EXPECT_TRUE(Doc()->Grid().CellToolTip(5, 5).contains(expected.at(1)));
+
+    // A double click on a line selects its key.
+    QListWidget* list = main->MessageWindow().List();
+    list->setCurrentRow(0);
+    main->MessageWindow().GotoButton();
+    EXPECT_EQ(Layout().Selection(), (TCellRect{3, 4, 3, 4}));
+
+    // Edited again, the key loses its mark; the other keeps its own until the next write.
+    {
+        const TUpdateLock lock(Layout());
+        Key(Layout(), 0, 3, 4)->PressCodes()->SetText(QStringLiteral("+C -C"));
+    }
+    EXPECT_EQ(Doc()->Grid().Marks().Differences.keys(), QList<QPoint>{QPoint(5, 5)});
+    Trigger(TCommand::WriteLayout);
+    WaitForJob();
+    EXPECT_TRUE(Doc()->Grid().Marks().Differences.isEmpty());
+}

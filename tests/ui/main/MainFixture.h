@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceFixture.h"
+#include "DialogButtons.h"
 #include "ScriptedPrompt.h"
 #include "manager/KeyboardManager.h"
 #include "model/KBLayout.h"
@@ -13,6 +14,7 @@
 #include "ui/main/fmuDoc.h"
 #include "ui/main/fmuMain.h"
 #include "ui/main/fmuMessageWindow.h"
+#include "ui/main/fmuNewLayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,9 +65,15 @@ protected:
         manager->LoadData();
         state = std::make_unique<QSettings>(dir.filePath(QStringLiteral("window.conf")),
                                             QSettings::IniFormat);
+        // "New" takes the model its dialog offers, unless the test answers the dialog itself.
+        const TModalRunner runner = [this](QDialog& dialog) {
+            if (qobject_cast<TfmNewLayout*>(&dialog) && !answerNewLayout)
+                return CloseDialog(dialog, TClosing::Enter);
+            return modal(dialog);
+        };
         main = std::make_unique<TfmMain>(TMainServices{*manager, *settings, *log,
                                                        TLogMessage::Instance(), prompt, *state,
-                                                       modal, recoveryDir, autosave, driver});
+                                                       runner, recoveryDir, autosave, driver});
         main->show();
     }
 
@@ -106,6 +114,8 @@ protected:
         ADD_FAILURE() << "unexpected dialog " << dialog.windowTitle().toStdString();
         return int(QDialog::Rejected);
     };
+    // The "New layout" dialog goes to `modal` too.
+    bool answerNewLayout = false;
     // Recovery copies: none unless a test names a folder.
     QString recoveryDir;
     TAutosaveTiming autosave;

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -330,4 +331,44 @@ TEST_F(MainPrintTest, ExportAsPdfUsesThePaperAndOrientationOfThePreview) {
     EXPECT_EQ(preview->PaperBox()->currentText(), QPageSize::name(QPageSize::A5));
     EXPECT_TRUE(preview->AlbumButton()->isChecked());
     preview->close();
+}
+
+namespace {
+
+QString PdfText(const QString& fileName) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {fileName, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST_F(MainPrintTest, ThePreviewsTillTextOptionPutsWhatTheKeysTypeUnderTheirCaptions) {
+    CreateMain();
+    Trigger(TCommand::New);
+    TKey& key = *Key(Layout(), 0, 1, 1);
+    key.SetKeyType(ktMacros);
+    key.PressCodes()->SetText(
+        QStringLiteral("+LShift +T -T -LShift +O -O +T -T +A -A +L -L +ENTER -ENTER"));
+    const QString plain = FilePath(QStringLiteral("plain.pdf"));
+    prompt.AnswerSaveFile(TFileChoice{plain, 1});
+    Trigger(TCommand::ExportPdf);
+    EXPECT_FALSE(PdfText(plain).contains(QStringLiteral("Total")));
+
+    Trigger(TCommand::ViewPictures);
+    Trigger(TCommand::Preview);
+    TfmPreview* preview = main->findChild<TfmPreview*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->TillTextAction()->isChecked());
+    preview->TillTextAction()->trigger();
+    preview->close();
+    DeleteClosed();
+
+    const QString withText = FilePath(QStringLiteral("till.pdf"));
+    prompt.AnswerSaveFile(TFileChoice{withText, 1});
+    Trigger(TCommand::ExportPdf);
+    const QString text = PdfText(withText);
+    EXPECT_TRUE(text.contains(QStringLiteral("Total"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Ещефд"))) << text.toStdString();
 }

@@ -1,4 +1,4 @@
-#include "app/cli/KeyboardLayoutScope.h"
+#include "manager/KeyboardLayoutScope.h"
 
 #include "formats/BinLayout30.h"
 #include "manager/KeyboardManager.h"
