@@ -245,6 +245,9 @@ TEST_F(CliTest, ShowDrawsTheGridAndTheSections) {
          {"Layer 4 of 4", "Magnetic stripe reader:", "Track 3:", "Key lock:", "Position 5:",
           "iButton reader:", "Scroll wheel:", "Double click:", "Key groups: (5,1)-(6,2)"})
         EXPECT_TRUE(r.out.contains(QLatin1String(text))) << text;
+    // Key lock positions are counted from 1, as the key lock dialog lists them.
+    EXPECT_TRUE(r.out.contains(QLatin1String("Position 1: "))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QLatin1String("Position 0: "))) << r.out.toStdString();
 
     const TResult one =
         Cli({QStringLiteral("show"), sample, QStringLiteral("--layer"), QStringLiteral("2")});

@@ -151,7 +151,7 @@ TEST_F(KeyLockTest, ClearDestroysAndAssignRebuildsPositions) {
     ASSERT_EQ(lock.Count(), 3);
     EXPECT_EQ(lock.Items(2)->PosType(), ptGo4);
     EXPECT_EQ(lock.Items(2)->Codes()->GetText(), QLatin1String("+A -A"));
-    EXPECT_EQ(lock.Items(2)->Caption(), QLatin1String("Position 2"));
+    EXPECT_EQ(lock.Items(2)->Caption(), QLatin1String("Position 3"));
     EXPECT_EQ(lock.Address(), 0);
 
     lock.Clear();
@@ -166,7 +166,7 @@ TEST_F(KeyLockTest, CheckNamesThePositionAndStopsAtOneHundredErrors) {
     int errors = 0;
     EXPECT_FALSE(lock->Check(errors));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].Text, QLatin1String("Layer 1. Keylock. Position 1. "
+    EXPECT_EQ(messages[0].Text, QLatin1String("Layer 1. Keylock. Position 2. "
                                               " Scancode +A: No release scancode defined"));
     EXPECT_EQ(messages[0].ElementID, lock->Items(1)->ID());
 

@@ -53,6 +53,9 @@ public:
 
     // Caption, status bar, size and grid from the layout.
     void Refresh();
+    // Sizes the document window to show the whole grid where the main window's area has room,
+    // else as much as fits, its cells shrunk down to their least size.
+    void FitIntoArea();
     // The caption becomes the file's name without its directory.
     void SetFileCaption(const QString& fileName);
 
