@@ -266,7 +266,8 @@ TEST_F(CliTest, ShowFitsIn120ColumnsForTheWidestModel) {
     EXPECT_EQ(r.code, 0);
     for (const QString& line : Lines(r.out))
         EXPECT_LE(line.size(), 120) << line.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("(16,8) [ 1 2 8 ]"))) << r.out.toStdString();
+    // A cut cell is named as the window names the key.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Button (16, 8) [ 1 2 8 ]"))) << r.out.toStdString();
 }
 
 TEST_F(CliTest, TestLayoutNumbersTheKeys) {

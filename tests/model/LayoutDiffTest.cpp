@@ -201,7 +201,7 @@ TEST_F(LayoutDiffTest, EveryKindOfFieldIsNamedWithBothValues) {
         {[](TKBLayout& l) {
         l.KeyGroups()->Add()->SetRect({1, 2, 2, 3});
          },
-         R"(Layout: key group "" -> "(1,2)-(2,3)")"},
+         R"x(Layout: key group "" -> "(1,2)-(2,3)")x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Texts(c.change), Lines({c.expected}));
@@ -255,7 +255,7 @@ TEST_F(LayoutDiffTest, GroupsCompareByTheirCellsWhateverTheirOrder) {
     EXPECT_EQ(Texts([](TKBLayout& l) {
         l.KeyGroups()->Add()->SetRect({1, 1, 2, 1});
               }),
-              Lines({R"(Layout: key group "(3,3)-(4,3)" -> "")"}));
+              Lines({R"x(Layout: key group "(3,3)-(4,3)" -> "")x"}));
 }
 
 TEST_F(LayoutDiffTest, OtherModelAndLayerCountAreNamedAndKeysOfOneSideListed) {

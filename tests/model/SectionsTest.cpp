@@ -96,8 +96,9 @@ TEST_F(KeyLockTest, CountFollowsTheModelUpToEight) {
     EXPECT_TRUE(lock.IsEmpty()) << "a lock without positions is empty";
     lock.SetCount(3);
     ASSERT_EQ(lock.Count(), 3);
+    // Counted from 1, as the key lock dialog and the command line count them.
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(lock.Items(i)->Caption(), QStringLiteral("Position %1").arg(i));
+        EXPECT_EQ(lock.Items(i)->Caption(), QStringLiteral("Position %1").arg(i + 1));
 
     TKeyPosition* first = lock.Items(0);
     lock.SetCount(8);

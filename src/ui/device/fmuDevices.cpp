@@ -4,6 +4,7 @@
 #include "ui_DevicesWindow.h"
 
 #include <QFontDatabase>
+#include <QLayout>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QtMath>
@@ -87,6 +88,9 @@ void TfmDevices::Fill(int keyboardID) {
         widestParams +
         2 * (ui_->params->frameWidth() + qCeil(ui_->params->document()->documentMargin())) +
         ui_->params->verticalScrollBar()->sizeHint().width());
+    // The window's own least size would otherwise cut the columns.
+    setMinimumSize(minimumSize().expandedTo(layout()->minimumSize()));
+    resize(size().expandedTo(minimumSize()));
     if (ui_->models->currentItem())
         ShowParams(keyboardID);
 }

@@ -101,7 +101,9 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &TfmMain::SubWindowActivated);
     // Documents follow the room they have: the message window docking, the window resized.
+    // The area's own background is a fixed grey: it follows the palette too.
     mdi_->viewport()->installEventFilter(this);
+    mdi_->setBackground(mdi_->palette().brush(QPalette::Dark));
 
     link_.SetOnChange([this](TKBLayoutLink*) { RefreshCommands(); });
 
@@ -306,8 +308,14 @@ void TfmMain::CreateToolbars() {
     standardBar_->addSeparator();
     standardBar_->addAction(c.Action(TCommand::Preview));
 
-    // The device list has a bar of its own beside the standard one, no wider than its longest
-    // entry: with the device commands, it would not fit one row at large scaling.
+    deviceBar_ = makeBar(tr("Device"), QStringLiteral("Device"));
+    deviceBar_->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout),
+                            c.Action(TCommand::DeviceInfo), c.Action(TCommand::KeyboardTest)});
+
+    // Three rows, so that every button fits a window of 960 pixels (a full HD screen at 200%).
+    // The device list has a bar of its own, no wider than its longest entry; it is shown and
+    // hidden with the device commands ("Keyboard toolbar").
+    addToolBarBreak();
     deviceListBar_ = makeBar(tr("Device list"), QStringLiteral("DeviceList"));
     auto* deviceLabel = new QLabel(tr("Device:"), deviceListBar_);
     deviceLabel->setContentsMargins(4, 0, 4, 0);
@@ -320,13 +328,6 @@ void TfmMain::CreateToolbars() {
             [this](int index) { Run([this, index] { DeviceChosen(index); }); });
     deviceListBar_->addWidget(deviceList_);
     deviceListBar_->addAction(c.Action(TCommand::UpdateDevices));
-
-    // Three rows, so that every button fits a window of 960 pixels (a full HD screen at 200%).
-    addToolBarBreak();
-    deviceBar_ = makeBar(tr("Device"), QStringLiteral("Device"));
-    deviceBar_->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout),
-                            c.Action(TCommand::DeviceInfo), c.Action(TCommand::KeyboardTest)});
-    // Shown and hidden with the device commands ("Keyboard toolbar").
     connect(deviceBar_, &QToolBar::visibilityChanged, deviceListBar_, &QToolBar::setVisible);
 
     layoutBar_ = makeBar(tr("Layout"), QStringLiteral("Layout"));
@@ -347,6 +348,8 @@ void TfmMain::CreateToolbars() {
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_->viewport() && event->type() == QEvent::PaletteChange)
+        mdi_->setBackground(mdi_->palette().brush(QPalette::Dark));
     if (watched == mdi_->viewport() && event->type() == QEvent::Resize) {
         for (QMdiSubWindow* window : mdi_->subWindowList()) {
             if (auto* doc = qobject_cast<TfmDoc*>(window->widget()))
@@ -400,7 +403,9 @@ void TfmMain::RestoreWindowState() {
 }
 
 QRect TfmMain::FirstStartGeometry(const QRect& screen, const QSize& frame) const {
-    const QSize fits = (screen.size() - frame).boundedTo(screen.size() * 19 / 20);
+    // The whole width where the toolbars need it; some height left for the desktop's panels.
+    const QSize fits =
+        (screen.size() - frame).boundedTo(QSize(screen.width(), screen.height() * 19 / 20));
     const QSize size = FirstStartSize().boundedTo(fits).expandedTo(minimumSize());
     // Centred with its frame; the frame's sides are even, its top (the title bar) the rest.
     const QSize outer = size + frame;
@@ -435,8 +440,8 @@ QSize TfmMain::FirstStartSize() const {
     const QSize content = document + QSize(40, 80);
     const int height = (content.height() + chrome) * 5 / 4;
     const int width = std::max(
-        {content.width(), standardBar_->sizeHint().width() + deviceListBar_->sizeHint().width(),
-         deviceBar_->sizeHint().width() + layoutBar_->sizeHint().width()});
+        {content.width(), standardBar_->sizeHint().width() + deviceBar_->sizeHint().width(),
+         deviceListBar_->sizeHint().width() + layoutBar_->sizeHint().width()});
     return {width + 40, height};
 }
 

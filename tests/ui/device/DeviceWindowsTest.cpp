@@ -393,6 +393,8 @@ TEST_F(MainWindowTest, DevicesSupportedListsTheModelsAndPrintsTheChosenOnesParam
             EXPECT_LE(list->fontMetrics().horizontalAdvance(name) + 8, list->viewport()->width())
                 << name.toStdString();
         auto* params = dialog.findChild<QPlainTextEdit*>();
+        EXPECT_TRUE(dialog.rect().contains(params->geometry())) << "the window cuts the parameters";
+        EXPECT_TRUE(dialog.rect().contains(list->geometry()));
         for (int i = 0; i < list->count(); ++i) {
             list->setCurrentRow(i);
             for (const QString& line : devices.ParamLines())

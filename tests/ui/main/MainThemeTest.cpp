@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QGraphicsView>
+#include <QMdiArea>
 #include <QStyle>
 
 // The theme the settings file names is the one the window opens in.
@@ -52,7 +53,9 @@ TEST_F(MainThemeTest, DarkThemeIsDarkAndKeyCaptionsStayReadable) {
     EXPECT_GE(TextContrast(cells, current, base), 4.5);
     EXPECT_GE(TextContrast(cells, current.translated(0, h), base), 4.5);
 
-    // The messages list and the preview's desk around the page follow the palette too.
+    // The area around the documents, the messages list and the preview's desk around the page
+    // follow the palette too.
+    EXPECT_LT(main->findChild<QMdiArea*>()->background().color().lightnessF(), 0.3);
     EXPECT_LT(main->MessageWindow().List()->palette().color(QPalette::Base).lightnessF(), 0.3);
     TfmPreview preview(Layout(), prompt, [](const auto& command) {
         command();
