@@ -144,6 +144,9 @@ TfmMain::~TfmMain() {
     editors_->SetLayout(nullptr);
     for (QMdiSubWindow* window : mdi_->subWindowList())
         delete window;
+    // Hiding the docked messages on the way out still refreshes the commands: they must find
+    // no document, not a deleted one.
+    activeDoc_ = nullptr;
 }
 
 QList<TfmDoc*> TfmMain::Documents() const {
