@@ -112,12 +112,13 @@ QByteArray TKeyboardDriver::SendCommand(const QByteArray& payload, int minSize) 
     return answer;
 }
 
+// In the words of the Device menu's commands ("Switch keyboard to work mode").
 QString TKeyboardDriver::AppModeText(int mode) {
-    return ModeText(mode, "program", "loader", "unknown application mode");
+    return ModeText(mode, "work mode", "loader mode", "unknown application mode");
 }
 
 QString TKeyboardDriver::DataModeText(int mode) {
-    return ModeText(mode, "data", "program", "unknown data mode");
+    return ModeText(mode, "layout memory", "program memory", "unknown data mode");
 }
 
 TKeyboardMode TKeyboardDriver::ModeFromByte(uint8_t value) {
@@ -145,9 +146,8 @@ void TKeyboardDriver::WriteMode(TAppMode appMode, TDataMode dataMode) {
         value |= modeLoader;
     if (dataMode == dmProgram)
         value |= modeProgramMemory;
-    Status(QStringLiteral("%1: %2, %3")
-               .arg(QStringLiteral("Settings keyboard mode"), AppModeText(appMode),
-                    DataModeText(dataMode)));
+    Status(QStringLiteral("Switching keyboard to %1, %2")
+               .arg(AppModeText(appMode), DataModeText(dataMode)));
     QByteArray payload = Payload(cmdMode);
     payload.append(static_cast<char>(value));
     SendCommand(payload);

@@ -9,7 +9,7 @@ public:
     using TBinLayout28::TBinLayout28;
 
     QString GetFilter() const override {
-        return QStringLiteral("Tastix layout (program 1.3) (*.bin)|*.bin");
+        return QStringLiteral("Tastix image, program 1.3 (*.bin)|*.bin");
     }
     quint16 GetMinVersion() const override { return 0x0100; }
     quint16 GetMaxVersion() const override { return 0x01FF; }

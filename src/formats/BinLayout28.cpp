@@ -4,7 +4,7 @@
 #include "model/Layers.h"
 
 QString TBinLayout28::GetFilter() const {
-    return QStringLiteral("Tastix layout (program 2.8) (*.bin)|*.bin");
+    return QStringLiteral("Tastix image, program 2.8 (*.bin)|*.bin");
 }
 
 void TBinLayout28::SaveLayer(TLayer& layer, int layerIndex) {

@@ -48,7 +48,7 @@ template <class F> void ForEachWheelItem(const TScrollWheel& wheel, F&& action) 
 } // namespace
 
 QString TBinLayout30::GetFilter() const {
-    return QStringLiteral("Tastix layout (program 3.0) (*.bin)|*.bin");
+    return QStringLiteral("Tastix image, program 3.0 (*.bin)|*.bin");
 }
 
 void TBinLayout30::SaveLayer(TLayer& layer, int layerIndex) {

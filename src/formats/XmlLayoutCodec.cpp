@@ -45,7 +45,7 @@ TXmlLayoutCodec::TXmlLayoutCodec(const TXmlLayoutTags& tags, QString className,
       modelSource_(modelSource) {}
 
 QString TXmlLayoutCodec::GetFilter() const {
-    return QStringLiteral("Layout Tastix (*.xml)|*.xml");
+    return QStringLiteral("Tastix layout (*.xml)|*.xml");
 }
 
 void TXmlLayoutCodec::SaveToStream(TKBLayout& layout, QIODevice& stream) {

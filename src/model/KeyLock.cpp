@@ -35,7 +35,8 @@ TKeyPosition* TKeyLock::Add() {
         throw EError(QStringLiteral("Maximum keylock position number is 8"));
     const int index = Count();
     auto* position = new TKeyPosition(this);
-    position->SetCaption(QStringLiteral("%1 %2").arg(QStringLiteral("Position")).arg(index));
+    // Counted from 1, as the key lock dialog lists the positions.
+    position->SetCaption(QStringLiteral("%1 %2").arg(QStringLiteral("Position")).arg(index + 1));
     return position;
 }
 

@@ -50,7 +50,7 @@ public:
     TKeyPosition* Items(int index) const {
         return static_cast<TKeyPosition*>(TMComponent::Items(index));
     }
-    // A new position captioned by its 0-based index ("Position 0" for the first).
+    // A new position captioned by its number counted from 1 ("Position 1" for the first).
     TKeyPosition* Add();
     // Adds or destroys positions at the end until there are count of them.
     void SetCount(int count);

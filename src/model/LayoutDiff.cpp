@@ -1,6 +1,7 @@
 #include "model/LayoutDiff.h"
 
 #include "model/KBLayout.h"
+#include "model/Key.h"
 #include "model/Keyboard.h"
 #include "model/Layers.h"
 
@@ -52,12 +53,13 @@ QString ModelText(const TKBLayout& layout) {
     return QStringLiteral("%1 (ID %2)").arg(keyboard.Name()).arg(keyboard.ID());
 }
 
+// Columns first, as the window names a range of buttons: "(1,2)-(2,3)".
 QString CellsText(const TCellRect& cells) {
-    return QStringLiteral("R%1C%2-R%3C%4")
-        .arg(cells.Top)
+    return QStringLiteral("(%1,%2)-(%3,%4)")
         .arg(cells.Left)
-        .arg(cells.Bottom)
-        .arg(cells.Right);
+        .arg(cells.Top)
+        .arg(cells.Right)
+        .arg(cells.Bottom);
 }
 
 QString FontText(const TFontValue& font) {
@@ -232,9 +234,7 @@ private:
             inFirst ? none : present, key.Col(), key.Row());
     }
 
-    static QString KeyPlace(const TKey& key) {
-        return QStringLiteral("key R%1C%2").arg(key.Row()).arg(key.Col());
-    }
+    static QString KeyPlace(const TKey& key) { return KeyCaption(key.Col(), key.Row()); }
 
     void CompareKey(const TLayer& firstLayer, const TKey& first, const TLayer& secondLayer,
                     const TKey& second, int layerIndex) {
@@ -333,7 +333,8 @@ private:
 
     void ComparePosition(const QString& lockPlace, int index, const TKeyPosition& a,
                          const TKeyPosition& b) {
-        const QString place = lockPlace + QStringLiteral(", position %1").arg(index);
+        // Counted from 1, as the key lock dialog lists them.
+        const QString place = lockPlace + QStringLiteral(", position %1").arg(index + 1);
         Compare(place, QStringLiteral("action"), ActionName(a.PosType(), "Macros"),
                 ActionName(b.PosType(), "Macros"));
         if (WholeFile() || (a.PosType() == ptMacros && b.PosType() == ptMacros))

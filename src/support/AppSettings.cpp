@@ -153,6 +153,14 @@ TAppSettings::TAppSettings(QString fileName, TLogFile& log)
 }
 
 TFontValue TAppSettings::DefaultFont() {
+    TFontValue font = StoredFontBasis();
+    // No name and no size: the desktop's font.
+    font.Name.clear();
+    font.Height = 0;
+    return font;
+}
+
+TFontValue TAppSettings::StoredFontBasis() {
     TFontValue font;
     font.PixelsPerInch = 96;
     font.Charset = 204; // Cyrillic
@@ -221,25 +229,32 @@ void TAppSettings::ReadFile() {
         reader.Bool(QStringLiteral("CheckUpdateOnLoad"), values.CheckUpdateOnLoad);
     values.ViewMode = reader.Int(QStringLiteral("ViewMode"), values.ViewMode);
 
-    // This order matters: the size is converted with the stored basis and wins over the height.
+    // A file that names no font keeps the desktop's. Else this order matters: the size is
+    // converted with the stored basis and wins over the height.
     TFontValue& font = values.Font;
-    font.PixelsPerInch = static_cast<int>(
-        reader.Number(QStringLiteral("FontPixelsPerInch"), 1, std::numeric_limits<int>::max())
-            .value_or(font.PixelsPerInch));
-    font.Charset = static_cast<quint8>(
-        reader.Number(QStringLiteral("FontCharset"), 0, 0xFF).value_or(font.Charset));
-    // Colours are stored signed (system colours have the top bit set); unsigned text reads too.
-    font.Color = static_cast<quint32>(reader
-                                          .Number(QStringLiteral("FontColor"),
-                                                  std::numeric_limits<qint32>::min(),
-                                                  std::numeric_limits<quint32>::max())
-                                          .value_or(font.Color));
-    font.Height = reader.Int(QStringLiteral("FontHeight"), font.Height);
-    font.SetSize(reader.Int(QStringLiteral("FontSize"), 8));
-    font.Style = static_cast<quint8>(
-        reader.Number(QStringLiteral("FontStyle"), 0, 0xFF, QStringLiteral("Invalid size of set"))
-            .value_or(font.Style));
-    font.Name = reader.String(QStringLiteral("FontName"), font.Name);
+    if (reader.Contains(QStringLiteral("FontName")) ||
+        reader.Contains(QStringLiteral("FontSize")) ||
+        reader.Contains(QStringLiteral("FontHeight"))) {
+        font = StoredFontBasis();
+        font.PixelsPerInch = static_cast<int>(
+            reader.Number(QStringLiteral("FontPixelsPerInch"), 1, std::numeric_limits<int>::max())
+                .value_or(font.PixelsPerInch));
+        font.Charset = static_cast<quint8>(
+            reader.Number(QStringLiteral("FontCharset"), 0, 0xFF).value_or(font.Charset));
+        // Colours are stored signed (system colours have the top bit set); unsigned text reads too.
+        font.Color = static_cast<quint32>(reader
+                                              .Number(QStringLiteral("FontColor"),
+                                                      std::numeric_limits<qint32>::min(),
+                                                      std::numeric_limits<quint32>::max())
+                                              .value_or(font.Color));
+        font.Height = reader.Int(QStringLiteral("FontHeight"), font.Height);
+        font.SetSize(reader.Int(QStringLiteral("FontSize"), 8));
+        font.Style = static_cast<quint8>(
+            reader
+                .Number(QStringLiteral("FontStyle"), 0, 0xFF, QStringLiteral("Invalid size of set"))
+                .value_or(font.Style));
+        font.Name = reader.String(QStringLiteral("FontName"), font.Name);
+    }
 
     // Written by hand with or without quotes; the program writes it quoted.
     const QString paths =
@@ -259,6 +274,11 @@ void TAppSettings::ReadFile() {
     values.UpdateDownloadPage =
         reader.String(QStringLiteral("UpdateDownloadPage"), values.UpdateDownloadPage);
     values.Language = reader.String(QStringLiteral("Language"), values.Language);
+    const QString theme = reader.String(QStringLiteral("Theme"), values.Theme).trimmed().toLower();
+    if (Themes().contains(theme))
+        values.Theme = theme;
+    else
+        log_.Error(LoadError(QStringLiteral("Invalid value \"%1\" of \"Theme\"").arg(theme)));
 
     const bool logEnabled = reader.Bool(QStringLiteral("LogEnabled"), DefaultLogEnabled());
     const QString logFileName = reader.String(QStringLiteral("LogFileName"), DefaultLogFileName());
@@ -288,7 +308,11 @@ void TAppSettings::ReadFile() {
         std::lock_guard lock(mutex_);
         values_ = values;
     }
-    log_.SetFileName(logFileName);
+    // A file of the log folder is the daily file of the day it was saved: today lines go to
+    // today's, and that is the name to show.
+    const bool dailyFile =
+        QFileInfo(logFileName).absolutePath() == QDir(log_.LogDir()).absolutePath();
+    log_.SetFileName(dailyFile ? DefaultLogFileName() : logFileName);
     log_.SetEnabled(logEnabled);
 
     if (damaged)
@@ -365,6 +389,7 @@ void TAppSettings::WriteFile() {
         ini.setValue(QStringLiteral("UpdateBaseUrl"), values.UpdateBaseUrl);
         ini.setValue(QStringLiteral("UpdateDownloadPage"), values.UpdateDownloadPage);
         ini.setValue(QStringLiteral("Language"), values.Language);
+        ini.setValue(QStringLiteral("Theme"), values.Theme);
         ini.setValue(QStringLiteral("LogEnabled"), int(log_.Enabled()));
         ini.setValue(QStringLiteral("LogFileName"), log_.FileName());
         ini.endGroup();
@@ -445,6 +470,8 @@ QString TAppSettings::UpdateDownloadPage() const { return Get(&TValues::UpdateDo
 void TAppSettings::SetUpdateDownloadPage(const QString& url) { Set(&TValues::UpdateDownloadPage, url); }
 QString TAppSettings::Language() const { return Get(&TValues::Language); }
 void TAppSettings::SetLanguage(const QString& language) { Set(&TValues::Language, language); }
+QString TAppSettings::Theme() const { return Get(&TValues::Theme); }
+void TAppSettings::SetTheme(const QString& theme) { Set(&TValues::Theme, theme); }
 // clang-format on
 
 bool TAppSettings::LogEnabled() const {

@@ -51,6 +51,7 @@ public:
     void SetCheckUpdateOnLoad(bool check);
     int ViewMode() const;
     void SetViewMode(int mode);
+    // The windows' font; without a name (the default) the desktop's.
     TFontValue Font() const;
     void SetFont(const TFontValue& font);
 
@@ -83,6 +84,13 @@ public:
     // The windows' language: "" follows the system, else "en" or "ru". Read at start-up.
     QString Language() const;
     void SetLanguage(const QString& language);
+    // The windows' colours: "system" (the desktop's), "light" or "dark". Read at start-up and
+    // applied again when the settings dialog changes it.
+    QString Theme() const;
+    void SetTheme(const QString& theme);
+    static QStringList Themes() {
+        return {QStringLiteral("system"), QStringLiteral("light"), QStringLiteral("dark")};
+    }
 
     // These two live in the log object; the settings only carry them to and from the file.
     bool LogEnabled() const;
@@ -112,6 +120,8 @@ public:
 
 private:
     static TFontValue DefaultFont();
+    // What the values of a stored font complete: the classic "MS Sans Serif, 8".
+    static TFontValue StoredFontBasis();
 
     struct TValues {
         int DockPanelHeight = 0;
@@ -131,6 +141,7 @@ private:
         QString UpdateBaseUrl;
         QString UpdateDownloadPage;
         QString Language;
+        QString Theme = QStringLiteral("system");
         QList<TMruEntry> Mru;
         QStringList FindHistory;
         QStringList ReplaceFindHistory;

@@ -44,8 +44,9 @@ QString TLogFile::DefaultLogDir() {
 }
 
 TLogFile::TLogFile(QString logDir, TClock clock)
-    : fileName_(logDir + QLatin1Char('/') + BaseName() + QStringLiteral(".log")),
-      logDir_(std::move(logDir)), clock_(std::move(clock)) {}
+    : logDir_(std::move(logDir)), clock_(std::move(clock)) {
+    fileName_ = DailyName(logDir_, Now().date());
+}
 
 TLogFile::~TLogFile() {
     Close();
@@ -171,8 +172,9 @@ void TLogFile::SetFileName(const QString& fileName) {
 }
 
 QString TLogFile::DefaultFileName() const {
+    const QDate today = Now().date();
     std::lock_guard lock(mutex_);
-    return logDir_ + QLatin1Char('/') + BaseName() + QStringLiteral(".log");
+    return DailyName(logDir_, today);
 }
 
 QString TLogFile::LogDir() const {

@@ -53,7 +53,8 @@ public:
     void SetEnabled(bool enabled);
     QString FileName() const;
     void SetFileName(const QString& fileName);
-    // The name a fresh log object reports before its first write.
+    // The name a fresh log object reports before its first write: today's file, the one the
+    // lines go to.
     QString DefaultFileName() const;
     QString LogDir() const;
     void SetLogDir(const QString& logDir);
@@ -90,6 +91,6 @@ private:
     mutable std::mutex hooksMutex_; // callback and clock
     TLogCallback onLog_;
     TClock clock_;
-    bool listened_ = false;              // under hooksMutex_
+    bool listened_ = false;            // under hooksMutex_
     std::atomic<bool> wanted_ = false; // enabled_ or listened_
 };

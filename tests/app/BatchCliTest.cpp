@@ -202,7 +202,7 @@ TEST_F(BatchCliTest, VerifiesKeyboardsAgainstAFileAsLayouts) {
     TResult r = OnKeyboards({QStringLiteral("verify-layout"), layout}, {1, 2});
     EXPECT_EQ(r.code, 1) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("differs (1 differences)"))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("  Layer 1, key R1C1: press codes")))
+    EXPECT_TRUE(r.out.contains(QStringLiteral("  Layer 1, Button (1, 1): press codes")))
         << r.out.toStdString();
 
     // A keyboard without a layout cannot be checked.
@@ -217,7 +217,8 @@ TEST_F(BatchCliTest, VerifiesKeyboardsAgainstAFileAsLayouts) {
     r = Cli({QStringLiteral("diff"), otherFile, QStringLiteral("device:") + Device(1)});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(Lines(r.out).size(), 1) << r.out.toStdString();
-    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Layer 1, key R1C1: press codes \"+Z -Z\" -> ")))
+    EXPECT_TRUE(
+        r.out.startsWith(QStringLiteral("Layer 1, Button (1, 1): press codes \"+Z -Z\" -> ")))
         << r.out.toStdString();
 }
 

@@ -258,6 +258,9 @@ TEST_F(CliTest, ShowDrawsTheGridAndTheSections) {
          {"Layer 4 of 4", "Magnetic stripe reader:", "Track 3:", "Key lock:", "Position 5:",
           "iButton reader:", "Scroll wheel:", "Double click:", "Key groups: (5,1)-(6,2)"})
         EXPECT_TRUE(r.out.contains(QLatin1String(text))) << text;
+    // Key lock positions are counted from 1, as the key lock dialog lists them.
+    EXPECT_TRUE(r.out.contains(QLatin1String("Position 1: "))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QLatin1String("Position 0: "))) << r.out.toStdString();
 
     const TResult one =
         Cli({QStringLiteral("show"), sample, QStringLiteral("--layer"), QStringLiteral("2")});
@@ -276,7 +279,8 @@ TEST_F(CliTest, ShowFitsIn120ColumnsForTheWidestModel) {
     EXPECT_EQ(r.code, 0);
     for (const QString& line : Lines(r.out))
         EXPECT_LE(line.size(), 120) << line.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("(16,8) [ 1 2 8 ]"))) << r.out.toStdString();
+    // A cut cell is named as the window names the key.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Button (16, 8) [ 1 2 8 ]"))) << r.out.toStdString();
 }
 
 TEST_F(CliTest, TestLayoutNumbersTheKeys) {

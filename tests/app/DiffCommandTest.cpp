@@ -187,7 +187,7 @@ TEST_F(DiffCommandTest, BinaryImagesEqualTheLayoutInWhatTheyHold) {
     lost.sort();
     EXPECT_EQ(fields, lost) << Texts(whole).join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Texts(whole).contains(QStringLiteral(
-        R"(Layer 1, key R1C5: type "Switch to next layer" -> "Switch to layer 2")")));
+        R"(Layer 1, Button (5, 1): type "Switch to next layer" -> "Switch to layer 2")")));
 }
 
 TEST_F(DiffCommandTest, ExitCodeTellsEqualDifferentOrFailed) {
@@ -202,10 +202,11 @@ TEST_F(DiffCommandTest, ExitCodeTellsEqualDifferentOrFailed) {
 
     r = Cli({a, b});
     EXPECT_EQ(r.code, 1) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("Layer 1, key R2C3: press codes \"+[ -[ +1 -1 +9 -9 +] -]\" -> "
-                                    "\"+B -B\"\n"
-                                    "Layer 3, key lock, position 3: NCR emulation \"no\" -> "
-                                    "\"yes\"\n"));
+    EXPECT_EQ(r.out,
+              QStringLiteral("Layer 1, Button (3, 2): press codes \"+[ -[ +1 -1 +9 -9 +] -]\" -> "
+                             "\"+B -B\"\n"
+                             "Layer 3, key lock, position 4: NCR emulation \"no\" -> "
+                             "\"yes\"\n"));
 
     r = Cli({a, Path(QStringLiteral("missing.xml"))});
     EXPECT_EQ(r.code, 2);
@@ -241,7 +242,7 @@ TEST_F(DiffCommandTest, JsonListsEachDifferenceWithItsParts) {
     const QJsonArray array = QJsonDocument::fromJson(r.out.toUtf8()).array();
     ASSERT_EQ(array.size(), 3);
     EXPECT_EQ(array.at(0).toObject().value(QStringLiteral("second")).toString(),
-              QStringLiteral("R4C3-R4C4"));
+              QStringLiteral("(3,4)-(4,4)"));
     const QJsonObject type = array.at(1).toObject();
     EXPECT_EQ(type.value(QStringLiteral("layer")).toInt(), 2);
     EXPECT_EQ(type.value(QStringLiteral("column")).toInt(), 16);

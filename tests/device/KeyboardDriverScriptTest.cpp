@@ -109,9 +109,9 @@ TEST_F(DriverScript, ModeSwitchToLoaderRestartsKeyboard) {
         .Expect("02 01 9F 9E", "02 03 9F 00 03 9F"); // loader, data memory
     driver_.SetMode(amLoader, dmData);
     EXPECT_THAT(clock_->sleeps, ElementsAre(500, 100));
-    EXPECT_EQ(statuses_.at(1), QStringLiteral("Reading mode: program, data"));
-    EXPECT_EQ(statuses_.at(2), QStringLiteral("Settings keyboard mode: loader, data"));
-    EXPECT_EQ(statuses_.last(), QStringLiteral("Reading mode: loader, data"));
+    EXPECT_EQ(statuses_.at(1), QStringLiteral("Reading mode: work mode, layout memory"));
+    EXPECT_EQ(statuses_.at(2), QStringLiteral("Switching keyboard to loader mode, layout memory"));
+    EXPECT_EQ(statuses_.last(), QStringLiteral("Reading mode: loader mode, layout memory"));
 }
 
 TEST_F(DriverScript, DataModeSwitchWithinLoaderDoesNotWait) {
@@ -250,9 +250,9 @@ TEST(Driver, DefaultsAndMissingDevice) {
 }
 
 TEST(Driver, ModeTexts) {
-    EXPECT_EQ(TKeyboardDriver::AppModeText(amLoader), QStringLiteral("loader"));
+    EXPECT_EQ(TKeyboardDriver::AppModeText(amLoader), QStringLiteral("loader mode"));
     EXPECT_EQ(TKeyboardDriver::AppModeText(2), QStringLiteral("2, unknown application mode"));
-    EXPECT_EQ(TKeyboardDriver::DataModeText(dmProgram), QStringLiteral("program"));
+    EXPECT_EQ(TKeyboardDriver::DataModeText(dmProgram), QStringLiteral("program memory"));
     EXPECT_EQ(TKeyboardDriver::DataModeText(-1), QStringLiteral("-1, unknown data mode"));
 }
 

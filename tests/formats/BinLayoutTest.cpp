@@ -24,9 +24,9 @@ QByteArray ReadFile(const QString& name) {
 
 TEST_F(BinLayoutTest, FormatsServeTheirVersionRanges) {
     const std::tuple<TBinLayoutFormat*, const char*, int, int> cases[] = {
-        {bin30, "Tastix layout (program 3.0) (*.bin)|*.bin", 0x020B, 0xFFFF},
-        {bin28, "Tastix layout (program 2.8) (*.bin)|*.bin", 0x0200, 0x020A},
-        {bin13, "Tastix layout (program 1.3) (*.bin)|*.bin", 0x0100, 0x01FF},
+        {bin30, "Tastix image, program 3.0 (*.bin)|*.bin", 0x020B, 0xFFFF},
+        {bin28, "Tastix image, program 2.8 (*.bin)|*.bin", 0x0200, 0x020A},
+        {bin13, "Tastix image, program 1.3 (*.bin)|*.bin", 0x0100, 0x01FF},
     };
     for (const auto& [format, filter, min, max] : cases) {
         EXPECT_EQ(format->GetFilter(), QLatin1String(filter));

@@ -353,7 +353,7 @@ TEST_F(XmlLayoutTest, ALayoutOfVersionZeroIsWrittenInTheCurrentVersion) {
 }
 
 TEST_F(XmlLayoutTest, FormatDescription) {
-    EXPECT_EQ(format->GetFilter(), QStringLiteral("Layout Tastix (*.xml)|*.xml"));
+    EXPECT_EQ(format->GetFilter(), QStringLiteral("Tastix layout (*.xml)|*.xml"));
     EXPECT_TRUE(format->IsVersionSupported(0x0200));
     EXPECT_TRUE(format->IsVersionSupported(0x02FF));
     EXPECT_FALSE(format->IsVersionSupported(0x01FF));

@@ -38,7 +38,7 @@ j_wait_gone "$dialog"
 
 j_save "$J_FILE"
 j_expect_diff "$J_BASE" "$J_FILE" <<'DIFF'
-Layer 1, key R1C1: type "none" -> "Macro"
-Layer 1, key R1C1: press codes "" -> "+B +C"
-Layer 1, key R1C1: note "" -> "Total"
+Layer 1, Button (1, 1): type "none" -> "Macro"
+Layer 1, Button (1, 1): press codes "" -> "+B +C"
+Layer 1, Button (1, 1): note "" -> "Total"
 DIFF

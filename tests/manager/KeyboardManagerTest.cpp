@@ -36,10 +36,10 @@ TEST_F(ManagerTest, ShippedDataLoadsModelsTablesAndTheMergedTable) {
 
 TEST_F(ManagerTest, RegistriesHoldTheirFormatsInOrder) {
     TKeyboardManager& m = StartShipped();
-    const QString xml = QStringLiteral("Layout Tastix (*.xml)|*.xml");
-    const QString bin30 = QStringLiteral("Tastix layout (program 3.0) (*.bin)|*.bin");
-    const QString bin28 = QStringLiteral("Tastix layout (program 2.8) (*.bin)|*.bin");
-    const QString bin13 = QStringLiteral("Tastix layout (program 1.3) (*.bin)|*.bin");
+    const QString xml = QStringLiteral("Tastix layout (*.xml)|*.xml");
+    const QString bin30 = QStringLiteral("Tastix image, program 3.0 (*.bin)|*.bin");
+    const QString bin28 = QStringLiteral("Tastix image, program 2.8 (*.bin)|*.bin");
+    const QString bin13 = QStringLiteral("Tastix image, program 1.3 (*.bin)|*.bin");
     const QString dialog = QStringList{xml, bin28, bin30}.join(QLatin1Char('|'));
     EXPECT_EQ(m.GetOpenFilter(), dialog);
     EXPECT_EQ(m.GetSaveFilter(), dialog);

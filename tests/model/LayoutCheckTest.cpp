@@ -92,7 +92,7 @@ TEST_F(LayoutCheckTest, SectionsAreCheckedInTreeOrderAndNamedByPath) {
                 QStringLiteral("Prefix.  Scancode -A: Release scancode is before press scancode"),
             track + QStringLiteral("Suffix.  Scancode +B: No release scancode defined"),
             QStringLiteral(
-                "Layer 2. Keylock. Position 1.  Scancode +C: No release scancode defined"),
+                "Layer 2. Keylock. Position 2.  Scancode +C: No release scancode defined"),
             QStringLiteral("Layer 2. Button (1, 1).  Scancode +D: No release scancode defined"),
             QStringLiteral("Layer 2. IButton reader.  Scancode +E: No release scancode defined"),
             QStringLiteral("Layer 2. Scroll wheel.  Scancode +G: No release scancode defined"),

@@ -90,8 +90,8 @@ TEST_F(LayoutDiffTest, CodesOfLayerSwitchesAreNoContent) {
     KeyAt(first, 0, 2, 1).PressCodes()->SetText(QStringLiteral("+A"));
     EXPECT_EQ(Texts([](TKBLayout& l) { KeyAt(l, 0, 2, 1).SetKeyType(ktGo2); }), QStringList());
     EXPECT_EQ(Texts([](TKBLayout& l) { KeyAt(l, 0, 2, 1).SetKeyType(ktMacros); }),
-              Lines({R"(Layer 1, key R1C2: type "Switch to layer 2" -> "Macro")",
-                     R"(Layer 1, key R1C2: press codes "+A" -> "")"}));
+              Lines({R"(Layer 1, Button (2, 1): type "Switch to layer 2" -> "Macro")",
+                     R"(Layer 1, Button (2, 1): press codes "+A" -> "")"}));
 }
 
 TEST_F(LayoutDiffTest, EveryKindOfFieldIsNamedWithBothValues) {
@@ -99,88 +99,109 @@ TEST_F(LayoutDiffTest, EveryKindOfFieldIsNamedWithBothValues) {
         TChange change;
         const char* expected;
     } cases[] = {
-        {[](TKBLayout& l) { KeyAt(l, 0, 3, 2).PressCodes()->SetText(QStringLiteral("+B -B")); },
-         R"(Layer 1, key R2C3: press codes "+A -A" -> "+B -B")"},
-        {[](TKBLayout& l) { KeyAt(l, 0, 3, 2).ReleaseCodes()->SetText(QStringLiteral("+C")); },
-         R"(Layer 1, key R2C3: release codes "" -> "+C")"},
-        {[](TKBLayout& l) { KeyAt(l, 1, 1, 1).SetKeyType(ktGo2); },
-         R"(Layer 2, key R1C1: type "none" -> "Switch to layer 2")"},
-        {[](TKBLayout& l) { KeyAt(l, 0, 1, 1).SetRepeatKey(true); },
-         R"(Layer 1, key R1C1: repeat "no" -> "yes")"},
-        {[](TKBLayout& l) { KeyAt(l, 0, 1, 1).Notes()->SetText(QStringLiteral("C1;10;5")); },
-         R"(Layer 1, key R1C1: sound "" -> "C1;10;5")"},
-        {[](TKBLayout& l) { KeyAt(l, 0, 1, 1).SetText(QStringLiteral("for tea")); },
-         R"(Layer 1, key R1C1: note "" -> "for tea")"},
-        {[](TKBLayout& l) { KeyAt(l, 0, 1, 1).Picture()->SetText(QStringLiteral("Tea")); },
-         R"(Layer 1, key R1C1: caption "" -> "Tea")"},
         {[](TKBLayout& l) {
-             TFontValue font = KeyAt(l, 0, 1, 1).Picture()->Font();
-             font.Style = fsBold;
-             KeyAt(l, 0, 1, 1).Picture()->SetFont(font);
-         },
-         R"(Layer 1, key R1C1: caption font "MS Sans Serif, 8 pt, colour 00000000, charset 1" -> "MS Sans Serif, 8 pt, bold, colour 00000000, charset 1")"},
-        {[](TKBLayout& l) { KeyAt(l, 0, 1, 1).Picture()->SetTextOrientation(1); },
-         R"(Layer 1, key R1C1: caption orientation "horizontal" -> "vertical")"},
-        {[](TKBLayout& l) { KeyAt(l, 0, 1, 1).Picture()->SetBackgroundColor(0x000000FF); },
-         R"(Layer 1, key R1C1: background "00FFFFFF" -> "000000FF")"},
+        KeyAt(l, 0, 3, 2).PressCodes()->SetText(QStringLiteral("+B -B")); },
+         R"(Layer 1, Button (3, 2): press codes "+A -A" -> "+B -B")"},
         {[](TKBLayout& l) {
-             KeyAt(l, 0, 1, 1)
-                 .Picture()
-                 ->SetPicture({QStringLiteral("TBitmap"), QByteArray::fromHex("0100000042"), true});
+        KeyAt(l, 0, 3, 2).ReleaseCodes()->SetText(QStringLiteral("+C")); },
+         R"(Layer 1, Button (3, 2): release codes "" -> "+C")"},
+        {[](TKBLayout& l) {
+        KeyAt(l, 1, 1, 1).SetKeyType(ktGo2); },
+         R"(Layer 2, Button (1, 1): type "none" -> "Switch to layer 2")"},
+        {[](TKBLayout& l) {
+        KeyAt(l, 0, 1, 1).SetRepeatKey(true); },
+         R"(Layer 1, Button (1, 1): repeat "no" -> "yes")"},
+        {[](TKBLayout& l) {
+        KeyAt(l, 0, 1, 1).Notes()->SetText(QStringLiteral("C1;10;5")); },
+         R"(Layer 1, Button (1, 1): sound "" -> "C1;10;5")"},
+        {[](TKBLayout& l) {
+        KeyAt(l, 0, 1, 1).SetText(QStringLiteral("for tea")); },
+         R"(Layer 1, Button (1, 1): note "" -> "for tea")"},
+        {[](TKBLayout& l) {
+        KeyAt(l, 0, 1, 1).Picture()->SetText(QStringLiteral("Tea")); },
+         R"(Layer 1, Button (1, 1): caption "" -> "Tea")"},
+        {[](TKBLayout& l) {
+        TFontValue font = KeyAt(l, 0, 1, 1).Picture()->Font();
+        font.Style = fsBold;
+        KeyAt(l, 0, 1, 1).Picture()->SetFont(font);
          },
-         R"(Layer 1, key R1C1: image "none" -> "TBitmap, 5 bytes, 32fa651a")"},
-        {[](TKBLayout& l) { LayerOf(l, 0).MSR()->SetSendEnter(true); },
+         R"(Layer 1, Button (1, 1): caption font "MS Sans Serif, 8 pt, colour 00000000, charset 1" -> "MS Sans Serif, 8 pt, bold, colour 00000000, charset 1")"},
+        {[](TKBLayout& l) {
+        KeyAt(l, 0, 1, 1).Picture()->SetTextOrientation(1); },
+         R"(Layer 1, Button (1, 1): caption orientation "horizontal" -> "vertical")"},
+        {[](TKBLayout& l) {
+        KeyAt(l, 0, 1, 1).Picture()->SetBackgroundColor(0x000000FF); },
+         R"(Layer 1, Button (1, 1): background "00FFFFFF" -> "000000FF")"},
+        {[](TKBLayout& l) {
+        KeyAt(l, 0, 1, 1)
+            .Picture()
+            ->SetPicture({QStringLiteral("TBitmap"), QByteArray::fromHex("0100000042"), true});
+         },
+         R"(Layer 1, Button (1, 1): image "none" -> "TBitmap, 5 bytes, 32fa651a")"},
+        {[](TKBLayout& l) {
+        LayerOf(l, 0).MSR()->SetSendEnter(true); },
          R"(Layer 1, magnetic stripe reader: send ENTER after data "no" -> "yes")"},
-        {[](TKBLayout& l) { LayerOf(l, 1).MSR()->SetLockOnErr(true); },
+        {[](TKBLayout& l) {
+        LayerOf(l, 1).MSR()->SetLockOnErr(true); },
          R"(Layer 2, magnetic stripe reader: stop on error "no" -> "yes")"},
-        {[](TKBLayout& l) { LayerOf(l, 0).MSR()->SetLightIndication(false); },
+        {[](TKBLayout& l) {
+        LayerOf(l, 0).MSR()->SetLightIndication(false); },
          R"(Layer 1, magnetic stripe reader: flash leds on successful read "yes" -> "no")"},
-        {[](TKBLayout& l) { LayerOf(l, 0).MSR()->Notes()->SetText(QStringLiteral("P;50;0")); },
+        {[](TKBLayout& l) {
+        LayerOf(l, 0).MSR()->Notes()->SetText(QStringLiteral("P;50;0")); },
          R"(Layer 1, magnetic stripe reader: sound "" -> "P;50;0")"},
-        {[](TKBLayout& l) { LayerOf(l, 0).MSR()->Tracks()->Items(1)->SetEnabled(false); },
+        {[](TKBLayout& l) {
+        LayerOf(l, 0).MSR()->Tracks()->Items(1)->SetEnabled(false); },
          R"(Layer 1, magnetic stripe reader, track 2: enabled "yes" -> "no")"},
         {[](TKBLayout& l) {
-             LayerOf(l, 0).MSR()->Tracks()->Items(0)->Prefix()->SetText(QStringLiteral("+F1"));
+        LayerOf(l, 0).MSR()->Tracks()->Items(0)->Prefix()->SetText(QStringLiteral("+F1"));
          },
          R"(Layer 1, magnetic stripe reader, track 1: prefix "" -> "+F1")"},
-        {[](TKBLayout& l) { LayerOf(l, 0).KeyLock()->Items(1)->SetPosType(ptGo3); },
-         R"(Layer 1, key lock, position 1: action "Macros" -> "Switch to layer 3")"},
         {[](TKBLayout& l) {
-             LayerOf(l, 0).KeyLock()->Items(0)->Codes()->SetText(QStringLiteral("+X -X"));
+        LayerOf(l, 0).KeyLock()->Items(1)->SetPosType(ptGo3); },
+         R"(Layer 1, key lock, position 2: action "Macros" -> "Switch to layer 3")"},
+        {[](TKBLayout& l) {
+        LayerOf(l, 0).KeyLock()->Items(0)->Codes()->SetText(QStringLiteral("+X -X"));
          },
-         R"(Layer 1, key lock, position 0: codes "" -> "+X -X")"},
-        {[](TKBLayout& l) { LayerOf(l, 0).KeyLock()->Items(0)->SetLockEnabled(true); },
-         R"(Layer 1, key lock, position 0: keyboard lock "no" -> "yes")"},
-        {[](TKBLayout& l) { LayerOf(l, 0).KeyLock()->Items(0)->SetNcrEmulation(true); },
-         R"(Layer 1, key lock, position 0: NCR emulation "no" -> "yes")"},
-        {[](TKBLayout& l) { LayerOf(l, 0).KeyLock()->Items(0)->SetNixdorfEmulation(true); },
-         R"(Layer 1, key lock, position 0: Wincor Nixdorf emulation "no" -> "yes")"},
-        {[](TKBLayout& l) { LayerOf(l, 0).KeyLock()->SetCount(1); },
+         R"(Layer 1, key lock, position 1: codes "" -> "+X -X")"},
+        {[](TKBLayout& l) {
+        LayerOf(l, 0).KeyLock()->Items(0)->SetLockEnabled(true); },
+         R"(Layer 1, key lock, position 1: keyboard lock "no" -> "yes")"},
+        {[](TKBLayout& l) {
+        LayerOf(l, 0).KeyLock()->Items(0)->SetNcrEmulation(true); },
+         R"(Layer 1, key lock, position 1: NCR emulation "no" -> "yes")"},
+        {[](TKBLayout& l) {
+        LayerOf(l, 0).KeyLock()->Items(0)->SetNixdorfEmulation(true); },
+         R"(Layer 1, key lock, position 1: Wincor Nixdorf emulation "no" -> "yes")"},
+        {[](TKBLayout& l) {
+        LayerOf(l, 0).KeyLock()->SetCount(1); },
          R"(Layer 1, key lock: positions "2" -> "1")"},
-        {[](TKBLayout& l) { LayerOf(l, 0).IButton()->SetSendCode(false); },
+        {[](TKBLayout& l) {
+        LayerOf(l, 0).IButton()->SetSendCode(false); },
          R"(Layer 1, iButton reader: send key data "yes" -> "no")"},
-        {[](TKBLayout& l) { LayerOf(l, 0).IButton()->Suffix()->SetText(QStringLiteral("+Enter")); },
+        {[](TKBLayout& l) {
+        LayerOf(l, 0).IButton()->Suffix()->SetText(QStringLiteral("+Enter")); },
          R"(Layer 1, iButton reader: suffix "" -> "+ENTER")"},
         {[](TKBLayout& l) {
-             LayerOf(l, 0).IButton()->DefKey()->Codes()->SetText(QStringLiteral("+Q -Q"));
+        LayerOf(l, 0).IButton()->DefKey()->Codes()->SetText(QStringLiteral("+Q -Q"));
          },
          R"(Layer 1, iButton reader, default key: codes "" -> "+Q -Q")"},
         {[](TKBLayout& l) {
-             LayerOf(l, 0).IButton()->RegKeys()->Add()->SetNumberHex(QStringLiteral("01A2"));
+        LayerOf(l, 0).IButton()->RegKeys()->Add()->SetNumberHex(QStringLiteral("01A2"));
          },
          R"(Layer 1, iButton reader: registered keys "0" -> "1")"},
         {[](TKBLayout& l) {
-             LayerOf(l, 1).ScrollWheel()->ScrollUp()->Codes()->SetText(QStringLiteral("+Up -Up"));
+        LayerOf(l, 1).ScrollWheel()->ScrollUp()->Codes()->SetText(QStringLiteral("+Up -Up"));
          },
          R"(Layer 2, scroll wheel, scroll up: codes "" -> "+Up -Up")"},
         {[](TKBLayout& l) {
-             LayerOf(l, 0).ScrollWheel()->DoubleClick()->Notes()->SetText(QStringLiteral("C1;1;1"));
+        LayerOf(l, 0).ScrollWheel()->DoubleClick()->Notes()->SetText(QStringLiteral("C1;1;1"));
          },
          R"(Layer 1, scroll wheel, double click: sound "" -> "C1;1;1")"},
         {[](TKBLayout& l) {
-             l.KeyGroups()->Add()->SetRect({1, 2, 2, 3});
+        l.KeyGroups()->Add()->SetRect({1, 2, 2, 3});
          },
-         R"(Layout: key group "" -> "R2C1-R3C2")"},
+         R"x(Layout: key group "" -> "(1,2)-(2,3)")x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Texts(c.change), Lines({c.expected}));
@@ -213,7 +234,7 @@ TEST_F(LayoutDiffTest, KeyDifferencesNameTheCellAndComeInOrder) {
     ASSERT_EQ(differences.size(), 4u);
     EXPECT_EQ(differences[0].Field, QStringLiteral("key group"));
     EXPECT_EQ(differences[0].Layer, 0);
-    EXPECT_EQ(differences[1], (TLayoutDifference{1, QStringLiteral("key R1C2"), 2, 1,
+    EXPECT_EQ(differences[1], (TLayoutDifference{1, QStringLiteral("Button (2, 1)"), 2, 1,
                                                  QStringLiteral("type"), QStringLiteral("none"),
                                                  QStringLiteral("Switch to previous layer")}));
     EXPECT_EQ(differences[2].Place, QStringLiteral("scroll wheel, single click"));
@@ -232,124 +253,129 @@ TEST_F(LayoutDiffTest, GroupsCompareByTheirCellsWhateverTheirOrder) {
               }),
               QStringList());
     EXPECT_EQ(Texts([](TKBLayout& l) {
-                  l.KeyGroups()->Add()->SetRect({1, 1, 2, 1});
+        l.KeyGroups()->Add()->SetRect({1, 1, 2, 1});
               }),
-              Lines({R"(Layout: key group "R3C3-R3C4" -> "")"}));
+              Lines({R"x(Layout: key group "(3,3)-(4,3)" -> "")x"}));
 }
 
 TEST_F(LayoutDiffTest, OtherModelAndLayerCountAreNamedAndKeysOfOneSideListed) {
-    TKeyboard wider;
-    FillKeyboard(wider, 5, 3, 1);
-    wider.SetID(8);
-    wider.SetName(QStringLiteral("Test 5x3"));
-    const QStringList texts = Texts([&](TKBLayout& l) { l.SetKeyboard(&wider); });
-    ASSERT_GE(texts.size(), 3);
-    EXPECT_EQ(
-        texts.at(0),
-        QString::fromLatin1(R"-(Layout: keyboard model "Test 4x3 (ID 7)" -> "Test 5x3 (ID 8)")-"));
-    EXPECT_EQ(texts.at(1), QStringLiteral(R"(Layout: layers "2" -> "1")"));
-    EXPECT_TRUE(texts.contains(QStringLiteral(R"(Layer 1, key R1C5: key "none" -> "present")")));
-    // Without a reader in the second model the reader is not compared.
-    for (const QString& text : texts)
-        EXPECT_FALSE(text.contains(QStringLiteral("stripe"))) << text.toStdString();
+        TKeyboard wider;
+        FillKeyboard(wider, 5, 3, 1);
+        wider.SetID(8);
+        wider.SetName(QStringLiteral("Test 5x3"));
+        const QStringList texts = Texts([&](TKBLayout& l) { l.SetKeyboard(&wider); });
+        ASSERT_GE(texts.size(), 3);
+        EXPECT_EQ(texts.at(0),
+                  QString::fromLatin1(
+                      R"-(Layout: keyboard model "Test 4x3 (ID 7)" -> "Test 5x3 (ID 8)")-"));
+        EXPECT_EQ(texts.at(1), QStringLiteral(R"(Layout: layers "2" -> "1")"));
+        EXPECT_TRUE(
+            texts.contains(QStringLiteral(R"(Layer 1, Button (5, 1): key "none" -> "present")")));
+        // Without a reader in the second model the reader is not compared.
+        for (const QString& text : texts)
+            EXPECT_FALSE(text.contains(QStringLiteral("stripe"))) << text.toStdString();
 }
 
 TEST_F(LayoutDiffTest, ImageScopeLeavesOutWhatABinaryImageCannotHold) {
-    const TChange none = [](TKBLayout&) {
-    };
-    const struct {
-        TChange first;
-        TChange second;
-        const char* fileOnly; // what only the whole-file comparison reports
-    } cases[] = {
-        {none, [](TKBLayout& l) { KeyAt(l, 0, 1, 1).SetText(QStringLiteral("note")); }, "note"},
-        {none, [](TKBLayout& l) { KeyAt(l, 0, 1, 1).Picture()->SetText(QStringLiteral("Tea")); },
-         "caption"},
-        {none, [](TKBLayout& l) { KeyAt(l, 0, 1, 1).Picture()->SetBackgroundColor(0); },
-         "background"},
-        // An unassigned key keeps nothing but its type.
-        {none, [](TKBLayout& l) { KeyAt(l, 0, 2, 1).SetRepeatKey(true); }, "repeat"},
-        {none, [](TKBLayout& l) { KeyAt(l, 0, 2, 1).Notes()->SetText(QStringLiteral("C1;1;1")); },
-         "sound"},
-        // R2C4 belongs to the group of the macro R2C3.
-        {none, [](TKBLayout& l) { KeyAt(l, 0, 4, 2).SetKeyType(ktGo3); }, "type"},
-        // On layer 2 the next layer is layer 3.
-        {[](TKBLayout& l) { KeyAt(l, 1, 1, 1).SetKeyType(ktGo3); },
-         [](TKBLayout& l) { KeyAt(l, 1, 1, 1).SetKeyType(ktGoUp); }, "type"},
-        // The model has no third track.
-        {none,
-         [](TKBLayout& l) {
-             LayerOf(l, 0).MSR()->Tracks()->Items(2)->Prefix()->SetText(QStringLiteral("+A"));
-         },
-         "prefix"},
-        {[](TKBLayout& l) { LayerOf(l, 0).KeyLock()->Items(0)->SetPosType(ptGo1); },
-         [](TKBLayout& l) {
-             LayerOf(l, 0).KeyLock()->Items(0)->SetPosType(ptGo1);
-             LayerOf(l, 0).KeyLock()->Items(0)->Codes()->SetText(QStringLiteral("+A"));
-         },
-         "codes"},
-        // Sending the key data, the reader keeps no keys; looking keys up, no prefix.
-        {none, [](TKBLayout& l) { LayerOf(l, 0).IButton()->RegKeys()->Add(); }, "registered keys"},
-        {[](TKBLayout& l) { LayerOf(l, 0).IButton()->SetSendCode(false); },
-         [](TKBLayout& l) {
-             LayerOf(l, 0).IButton()->SetSendCode(false);
-             LayerOf(l, 0).IButton()->Prefix()->SetText(QStringLiteral("+A"));
-         },
-         "prefix"},
-        {none,
-         [](TKBLayout& l) {
-             LayerOf(l, 0).IButton()->DefKey()->SetNumberHex(QStringLiteral("77"));
-         },
-         "number"},
-    };
-    for (const auto& c : cases) {
-        const auto make = [&](const TChange& change) {
-            return Changed([&](TKBLayout& l) {
-                l.KeyGroups()->Add()->SetRect({3, 2, 4, 2});
-                change(l);
-            });
+        const TChange none = [](TKBLayout&) {
         };
-        const std::unique_ptr<TKBLayout> a = make(c.first);
-        const std::unique_ptr<TKBLayout> b = make(c.second);
-        const std::vector<TLayoutDifference> inFile = CompareLayouts(*a, *b, dsLayoutFile);
-        ASSERT_EQ(inFile.size(), 1u) << c.fileOnly;
-        EXPECT_EQ(inFile[0].Field, QString::fromLatin1(c.fileOnly));
-        EXPECT_TRUE(CompareLayouts(*a, *b, dsImage30).empty()) << inFile[0].Text().toStdString();
-    }
+        const struct {
+            TChange first;
+            TChange second;
+            const char* fileOnly; // what only the whole-file comparison reports
+        } cases[] = {
+            {none, [](TKBLayout& l) { KeyAt(l, 0, 1, 1).SetText(QStringLiteral("note")); }, "note"},
+            {none,
+             [](TKBLayout& l) { KeyAt(l, 0, 1, 1).Picture()->SetText(QStringLiteral("Tea")); },
+             "caption"},
+            {none, [](TKBLayout& l) { KeyAt(l, 0, 1, 1).Picture()->SetBackgroundColor(0); },
+             "background"},
+            // An unassigned key keeps nothing but its type.
+            {none, [](TKBLayout& l) { KeyAt(l, 0, 2, 1).SetRepeatKey(true); }, "repeat"},
+            {none,
+             [](TKBLayout& l) { KeyAt(l, 0, 2, 1).Notes()->SetText(QStringLiteral("C1;1;1")); },
+             "sound"},
+            // R2C4 belongs to the group of the macro R2C3.
+            {none, [](TKBLayout& l) { KeyAt(l, 0, 4, 2).SetKeyType(ktGo3); }, "type"},
+            // On layer 2 the next layer is layer 3.
+            {[](TKBLayout& l) { KeyAt(l, 1, 1, 1).SetKeyType(ktGo3); },
+             [](TKBLayout& l) { KeyAt(l, 1, 1, 1).SetKeyType(ktGoUp); }, "type"},
+            // The model has no third track.
+            {none,
+             [](TKBLayout& l) {
+                 LayerOf(l, 0).MSR()->Tracks()->Items(2)->Prefix()->SetText(QStringLiteral("+A"));
+             },
+             "prefix"},
+            {[](TKBLayout& l) { LayerOf(l, 0).KeyLock()->Items(0)->SetPosType(ptGo1); },
+             [](TKBLayout& l) {
+                 LayerOf(l, 0).KeyLock()->Items(0)->SetPosType(ptGo1);
+                 LayerOf(l, 0).KeyLock()->Items(0)->Codes()->SetText(QStringLiteral("+A"));
+             },
+             "codes"},
+            // Sending the key data, the reader keeps no keys; looking keys up, no prefix.
+            {none, [](TKBLayout& l) { LayerOf(l, 0).IButton()->RegKeys()->Add(); },
+             "registered keys"},
+            {[](TKBLayout& l) { LayerOf(l, 0).IButton()->SetSendCode(false); },
+             [](TKBLayout& l) {
+                 LayerOf(l, 0).IButton()->SetSendCode(false);
+                 LayerOf(l, 0).IButton()->Prefix()->SetText(QStringLiteral("+A"));
+             },
+             "prefix"},
+            {none,
+             [](TKBLayout& l) {
+                 LayerOf(l, 0).IButton()->DefKey()->SetNumberHex(QStringLiteral("77"));
+             },
+             "number"},
+        };
+        for (const auto& c : cases) {
+            const auto make = [&](const TChange& change) {
+                return Changed([&](TKBLayout& l) {
+                    l.KeyGroups()->Add()->SetRect({3, 2, 4, 2});
+                    change(l);
+                });
+            };
+            const std::unique_ptr<TKBLayout> a = make(c.first);
+            const std::unique_ptr<TKBLayout> b = make(c.second);
+            const std::vector<TLayoutDifference> inFile = CompareLayouts(*a, *b, dsLayoutFile);
+            ASSERT_EQ(inFile.size(), 1u) << c.fileOnly;
+            EXPECT_EQ(inFile[0].Field, QString::fromLatin1(c.fileOnly));
+            EXPECT_TRUE(CompareLayouts(*a, *b, dsImage30).empty())
+                << inFile[0].Text().toStdString();
+        }
 }
 
 TEST_F(LayoutDiffTest, ImageScopeStillSeesWhatTheImageHolds) {
-    first.KeyGroups()->Add()->SetRect({1, 3, 2, 3}); // master R3C1 unassigned
-    const QStringList texts = Texts(
-        [](TKBLayout& l) {
-            l.KeyGroups()->Add()->SetRect({1, 3, 2, 3});
-            KeyAt(l, 0, 2, 3).SetKeyType(ktMacros); // stored on its own: its master is empty
-            KeyAt(l, 0, 3, 2).PressCodes()->SetText(QStringLiteral("+B"));
-            KeyAt(l, 1, 2, 1).SetKeyType(ktGoDown); // from layer 2 to layer 1
-            LayerOf(l, 0).KeyLock()->Items(1)->SetNcrEmulation(true);
-            LayerOf(l, 0).IButton()->Prefix()->SetText(QStringLiteral("+P"));
-            LayerOf(l, 0).ScrollWheel()->ScrollDown()->Codes()->SetText(QStringLiteral("+D"));
-        },
-        dsImage30);
-    EXPECT_EQ(texts, Lines({
-                         R"(Layer 1, key R2C3: press codes "+A -A" -> "+B")",
-                         R"(Layer 1, key R3C2: type "none" -> "Macro")",
-                         R"(Layer 1, key lock, position 1: NCR emulation "no" -> "yes")",
-                         R"(Layer 1, iButton reader: prefix "" -> "+P")",
-                         R"(Layer 1, scroll wheel, scroll down: codes "" -> "+D")",
-                         R"(Layer 2, key R1C2: type "none" -> "Switch to layer 1")",
-                     }));
+        first.KeyGroups()->Add()->SetRect({1, 3, 2, 3}); // master R3C1 unassigned
+        const QStringList texts = Texts(
+            [](TKBLayout& l) {
+                l.KeyGroups()->Add()->SetRect({1, 3, 2, 3});
+                KeyAt(l, 0, 2, 3).SetKeyType(ktMacros); // stored on its own: its master is empty
+                KeyAt(l, 0, 3, 2).PressCodes()->SetText(QStringLiteral("+B"));
+                KeyAt(l, 1, 2, 1).SetKeyType(ktGoDown); // from layer 2 to layer 1
+                LayerOf(l, 0).KeyLock()->Items(1)->SetNcrEmulation(true);
+                LayerOf(l, 0).IButton()->Prefix()->SetText(QStringLiteral("+P"));
+                LayerOf(l, 0).ScrollWheel()->ScrollDown()->Codes()->SetText(QStringLiteral("+D"));
+            },
+            dsImage30);
+        EXPECT_EQ(texts, Lines({
+                             R"(Layer 1, Button (3, 2): press codes "+A -A" -> "+B")",
+                             R"(Layer 1, Button (2, 3): type "none" -> "Macro")",
+                             R"(Layer 1, key lock, position 2: NCR emulation "no" -> "yes")",
+                             R"(Layer 1, iButton reader: prefix "" -> "+P")",
+                             R"(Layer 1, scroll wheel, scroll down: codes "" -> "+D")",
+                             R"(Layer 2, Button (2, 1): type "none" -> "Switch to layer 1")",
+                         }));
 }
 
 TEST_F(LayoutDiffTest, OlderImagesHoldNeitherIButtonReaderNorScrollWheel) {
-    const TChange change = [](TKBLayout& l) {
-        LayerOf(l, 0).IButton()->Prefix()->SetText(QStringLiteral("+P"));
-        LayerOf(l, 0).ScrollWheel()->ScrollDown()->Codes()->SetText(QStringLiteral("+D"));
-        LayerOf(l, 0).KeyLock()->Items(1)->SetNcrEmulation(true);
-    };
-    EXPECT_EQ(Texts(change, dsImage30).size(), 3);
-    EXPECT_EQ(Texts(change, dsImage28),
-              Lines({R"(Layer 1, key lock, position 1: NCR emulation "no" -> "yes")"}));
+        const TChange change = [](TKBLayout& l) {
+            LayerOf(l, 0).IButton()->Prefix()->SetText(QStringLiteral("+P"));
+            LayerOf(l, 0).ScrollWheel()->ScrollDown()->Codes()->SetText(QStringLiteral("+D"));
+            LayerOf(l, 0).KeyLock()->Items(1)->SetNcrEmulation(true);
+        };
+        EXPECT_EQ(Texts(change, dsImage30).size(), 3);
+        EXPECT_EQ(Texts(change, dsImage28),
+                  Lines({R"(Layer 1, key lock, position 2: NCR emulation "no" -> "yes")"}));
 }
 
 } // namespace

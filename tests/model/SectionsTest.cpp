@@ -96,8 +96,9 @@ TEST_F(KeyLockTest, CountFollowsTheModelUpToEight) {
     EXPECT_TRUE(lock.IsEmpty()) << "a lock without positions is empty";
     lock.SetCount(3);
     ASSERT_EQ(lock.Count(), 3);
+    // Counted from 1, as the key lock dialog and the command line count them.
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(lock.Items(i)->Caption(), QStringLiteral("Position %1").arg(i));
+        EXPECT_EQ(lock.Items(i)->Caption(), QStringLiteral("Position %1").arg(i + 1));
 
     TKeyPosition* first = lock.Items(0);
     lock.SetCount(8);
@@ -151,7 +152,7 @@ TEST_F(KeyLockTest, ClearDestroysAndAssignRebuildsPositions) {
     ASSERT_EQ(lock.Count(), 3);
     EXPECT_EQ(lock.Items(2)->PosType(), ptGo4);
     EXPECT_EQ(lock.Items(2)->Codes()->GetText(), QLatin1String("+A -A"));
-    EXPECT_EQ(lock.Items(2)->Caption(), QLatin1String("Position 2"));
+    EXPECT_EQ(lock.Items(2)->Caption(), QLatin1String("Position 3"));
     EXPECT_EQ(lock.Address(), 0);
 
     lock.Clear();
@@ -166,7 +167,7 @@ TEST_F(KeyLockTest, CheckNamesThePositionAndStopsAtOneHundredErrors) {
     int errors = 0;
     EXPECT_FALSE(lock->Check(errors));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].Text, QLatin1String("Layer 1. Keylock. Position 1. "
+    EXPECT_EQ(messages[0].Text, QLatin1String("Layer 1. Keylock. Position 2. "
                                               " Scancode +A: No release scancode defined"));
     EXPECT_EQ(messages[0].ElementID, lock->Items(1)->ID());
 

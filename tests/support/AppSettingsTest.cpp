@@ -45,10 +45,10 @@ protected:
         EXPECT_EQ(font.PixelsPerInch, 96);
         EXPECT_EQ(font.Charset, 204);
         EXPECT_EQ(font.Color, 0u);
-        EXPECT_EQ(font.Height, -11);
-        EXPECT_EQ(font.Size(), 8);
+        // No name and no size: the desktop's font.
+        EXPECT_EQ(font.Height, 0);
         EXPECT_EQ(font.Style, 0);
-        EXPECT_EQ(font.Name, QStringLiteral("MS Sans Serif"));
+        EXPECT_TRUE(font.Name.isEmpty());
         EXPECT_FALSE(settings.LogEnabled());
         EXPECT_EQ(settings.LogFileName(), settings.DefaultLogFileName());
         EXPECT_TRUE(settings.Mru().isEmpty());
@@ -72,31 +72,20 @@ TEST_F(AppSettingsTest, MissingFileGivesDefaultsAndSaveWritesEveryKey) {
     ini.beginGroup(QStringLiteral("SETTINGS"));
     QStringList keys = ini.childKeys();
     keys.sort();
-    QStringList expected = {QStringLiteral("DockPanelHeight"),
-                            QStringLiteral("MessageFormDocked"),
-                            QStringLiteral("DeviceName"),
-                            QStringLiteral("KeyboardID"),
-                            QStringLiteral("SaveBeforeUpload"),
-                            QStringLiteral("CheckUpdateOnLoad"),
-                            QStringLiteral("ViewMode"),
-                            QStringLiteral("FontPixelsPerInch"),
-                            QStringLiteral("FontCharset"),
-                            QStringLiteral("FontColor"),
-                            QStringLiteral("FontHeight"),
-                            QStringLiteral("FontSize"),
-                            QStringLiteral("FontStyle"),
-                            QStringLiteral("FontName"),
-                            QStringLiteral("LogEnabled"),
-                            QStringLiteral("LogFileName"),
-                            QStringLiteral("DevicePaths"),
-                            QStringLiteral("PS2DevicePath"),
-                            QStringLiteral("VerifyAfterWrite"),
-                            QStringLiteral("BackupBeforeWrite"),
-                            QStringLiteral("ReportAddress"),
-                            QStringLiteral("UpdateBaseUrl"),
-                            QStringLiteral("UpdateDownloadPage"),
-                            QStringLiteral("AskBinarySave"),
-                            QStringLiteral("Language")};
+    QStringList expected = {
+        QStringLiteral("DockPanelHeight"),    QStringLiteral("MessageFormDocked"),
+        QStringLiteral("DeviceName"),         QStringLiteral("KeyboardID"),
+        QStringLiteral("SaveBeforeUpload"),   QStringLiteral("CheckUpdateOnLoad"),
+        QStringLiteral("ViewMode"),           QStringLiteral("FontPixelsPerInch"),
+        QStringLiteral("FontCharset"),        QStringLiteral("FontColor"),
+        QStringLiteral("FontHeight"),         QStringLiteral("FontSize"),
+        QStringLiteral("FontStyle"),          QStringLiteral("FontName"),
+        QStringLiteral("LogEnabled"),         QStringLiteral("LogFileName"),
+        QStringLiteral("DevicePaths"),        QStringLiteral("PS2DevicePath"),
+        QStringLiteral("VerifyAfterWrite"),   QStringLiteral("BackupBeforeWrite"),
+        QStringLiteral("ReportAddress"),      QStringLiteral("UpdateBaseUrl"),
+        QStringLiteral("UpdateDownloadPage"), QStringLiteral("AskBinarySave"),
+        QStringLiteral("Language"),           QStringLiteral("Theme")};
     expected.sort();
     EXPECT_EQ(keys, expected);
     // Booleans as "1"/"0", as the file format has them.
@@ -240,7 +229,20 @@ TEST_F(AppSettingsTest, SavedLogFileNameIsTheLogsCurrentFile) {
     ASSERT_TRUE(settings->SaveSettings());
     QSettings ini(IniPath(), QSettings::IniFormat);
     EXPECT_EQ(ini.value(QStringLiteral("SETTINGS/LogFileName")).toString(), log_.FileName());
-    EXPECT_NE(log_.FileName(), settings->DefaultLogFileName());
+    EXPECT_EQ(log_.FileName(), log_.DailyFileName(QDate::currentDate()));
+}
+
+// The name shown is the file the lines go to: today's daily file, also when the settings were
+// saved on another day or by a version that named the folder's "tastix.log".
+TEST_F(AppSettingsTest, TheLogFileNameIsTodaysDailyFile) {
+    const QString today = log_.DailyFileName(QDate::currentDate());
+    EXPECT_EQ(Load()->LogFileName(), today);
+    EXPECT_TRUE(QFileInfo(today).fileName().startsWith(QStringLiteral("tastix_")));
+    for (const QString& stored :
+         {QStringLiteral("tastix_17.12.2020.log"), QStringLiteral("tastix.log")}) {
+        WriteIni("[SETTINGS]\nLogFileName=" + (log_.LogDir() + u'/' + stored).toUtf8() + "\n");
+        EXPECT_EQ(Load()->LogFileName(), today) << stored.toStdString();
+    }
 }
 
 TEST_F(AppSettingsTest, SizeWinsOverHeightWithTheStoredBasis) {
@@ -280,6 +282,24 @@ TEST_F(AppSettingsTest, LenientValues) {
         QStringLiteral(
             "[ERROR] TAppSettings.LoadSettings: Invalid value \"yes\" of \"SaveBeforeUpload\""));
     EXPECT_EQ(errors[3], QStringLiteral("[ERROR] TAppSettings.LoadSettings: Invalid size of set"));
+}
+
+TEST_F(AppSettingsTest, ThemeIsKeptAsItsNameAndAnUnknownOneFollowsTheSystem) {
+    auto settings = Load();
+    EXPECT_EQ(settings->Theme(), QStringLiteral("system"));
+    settings->SetTheme(QStringLiteral("dark"));
+    ASSERT_TRUE(settings->SaveSettings());
+    EXPECT_TRUE(ReadIni().contains("Theme=dark"));
+    EXPECT_EQ(Load()->Theme(), QStringLiteral("dark"));
+
+    WriteIni("[SETTINGS]\nTheme= Light \n"); // as written by hand
+    EXPECT_EQ(Load()->Theme(), QStringLiteral("light"));
+    EXPECT_TRUE(Errors().isEmpty());
+    WriteIni("[SETTINGS]\nTheme=purple\n");
+    EXPECT_EQ(Load()->Theme(), QStringLiteral("system"));
+    EXPECT_EQ(Errors(),
+              QStringList(QStringLiteral(
+                  "[ERROR] TAppSettings.LoadSettings: Invalid value \"purple\" of \"Theme\"")));
 }
 
 TEST_F(AppSettingsTest, UnreadableFileGivesDefaultsAndIsLogged) {

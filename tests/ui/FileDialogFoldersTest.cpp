@@ -10,7 +10,7 @@ TEST(FileDialogFoldersTest, StartInTheLastFolderOfTheKindElseTheDocumentsFolder)
     const QString documents = root.filePath(QStringLiteral("Documents"));
     const QString layouts = root.filePath(QStringLiteral("layouts"));
     TFileDialogFolders folders({program}, documents);
-    const QStringList xml{QStringLiteral("Layout Tastix (*.xml)")};
+    const QStringList xml{QStringLiteral("Tastix layout (*.xml)")};
     const QStringList pictures{QStringLiteral("Pictures (*.png)")};
 
     // The program's own folder, a bare name and nothing at all all mean the documents folder.

@@ -1,5 +1,7 @@
+#include "Contrast.h"
 #include "GridFixture.h"
 #include "QtGeometryPrinters.h"
+#include "ui/common/Theme.h"
 #include "ui/grid/KeyGrid.h"
 
 #include <QPainter>
@@ -93,6 +95,36 @@ TEST_F(KeyGridRenderTest, LayerLinesAndKeyTypeGlyphs) {
     EXPECT_GT(CountPixels(image, Cell(2, 1), IsBluish), 0);
     EXPECT_GT(CountPixels(image, Cell(3, 1), IsReddish), 0);
     EXPECT_EQ(CountPixels(image, Cell(4, 1), IsDark), 0);
+}
+
+// Under a dark palette every caption and arrow stays readable, selected or not, and the grid
+// draws no light cells of its own.
+TEST_F(KeyGridRenderTest, CaptionsAndArrowsAreReadableOnADarkPalette) {
+    grid.setPalette(Theme::DarkPalette());
+    fixture.Layout().SetLayerIndex(1);
+    const QColor base = Role(QPalette::Base);
+    const int h = grid.fontMetrics().boundingRect(QStringLiteral("999")).height();
+    const QRect line0 = Cell(1, 1).adjusted(0, 1, 0, 0);
+    const QRect first(line0.topLeft(), QSize(line0.width(), h));
+    const QRect second = first.translated(0, h);
+
+    QImage image = Paint();
+    EXPECT_LT(MeanBrightness(image), 0.45);
+    EXPECT_GE(TextContrast(image, first, base), 4.5) << "a layer's codes";
+    EXPECT_GE(TextContrast(image, second, base), 4.5) << "the current layer's codes";
+    EXPECT_GE(TextContrast(image, Cell(2, 1), base), 4.5) << "a layer switch's arrow";
+    EXPECT_GE(TextContrast(image, Cell(3, 1), base), 4.5) << "a temporary switch's arrows";
+    const auto greenest = [](QRgb p) {
+        return qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 60;
+    };
+    EXPECT_GT(CountPixels(image, second, greenest), 0) << "the current layer stays green";
+
+    ASSERT_TRUE(grid.SelectCell(1, 1));
+    ASSERT_TRUE(grid.SelectCell(3, 1, true));
+    image = Paint();
+    const QColor highlight = Role(QPalette::Highlight);
+    EXPECT_GE(TextContrast(image, first, highlight), 3.0);
+    EXPECT_GE(TextContrast(image, Cell(2, 1), highlight), 3.0);
 }
 
 TEST_F(KeyGridRenderTest, GroupOutlineFollowsTheGroupsEdges) {

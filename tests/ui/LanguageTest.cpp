@@ -3,9 +3,11 @@
 #include "MnemonicWalk.h"
 #include "formats/FormatLosses.h"
 #include "main/EveryWindow.h"
+#include "help/GuideCommands.h"
 #include "main/MainFixture.h"
 #include "ui/common/ShownMessage.h"
 #include "ui/common/Translations.h"
+#include "ui/help/GuideLanguage.h"
 #include "ui/main/ManagerSettingsDevices.h"
 #include "ui/main/fmuAbout.h"
 #include "ui/settings/SettingsChoices.h"
@@ -88,6 +90,14 @@ TEST_F(LanguageTest, EnglishSettingKeepsEnglishThenSystemLocaleGivesRussian) {
               QStringLiteral("Не удаётся открыть файл «a%2.xml». No such file"));
     EXPECT_EQ(ShownMessage(QStringLiteral("Something new\r\n")),
               QStringLiteral("Something new\r\n"));
+    // The Russian guide is the one shown, and it names the menu commands as they read here.
+    const QString guide =
+        GuideDirFor(QStringLiteral(TASTIX_SOURCE_DIR "/doc"), Translations::SystemLanguage);
+    EXPECT_TRUE(guide.endsWith(QStringLiteral("/doc/ru"))) << guide.toStdString();
+    const QStringList missing = MissingMenuCommands(guide, *main->menuBar());
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(MissingMenuCommands(guide, QMenuBar()).size(), 40);
+
     // What an image drops, in the plural the count asks for.
     const auto lost = [](int count) {
         return TFormatLoss{TFormatLoss::lkPictures, count}.Text();

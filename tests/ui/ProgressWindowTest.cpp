@@ -6,9 +6,12 @@
 #include "manager/Progress.h"
 #include "support/Error.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <future>
 #include <gtest/gtest.h>
 #include <vector>
@@ -83,6 +86,41 @@ TEST_F(ProgressWindowTest, StopAnsweredNoKeepsTheJobRunning) {
     ASSERT_EQ(prompt.Texts(), QStringList{StopQuestion});
     EXPECT_EQ(prompt.Questions().front().Kind, TPromptKind::Warning);
     EXPECT_TRUE(prompt.Mistakes().isEmpty());
+}
+
+// The real question box, not the script: it opens below the window, clear of the figures.
+TEST(ProgressQuestionTest, TheStopQuestionOpensBelowTheFigures) {
+    int64_t now = 1000;
+    TProgress progress([&now] { return now; });
+    TQtPrompt prompt;
+    TfmProgress window(progress, prompt);
+    progress.Reset();
+    window.JobStarted();
+    progress.Start(10, 128, QStringLiteral("Writing layout"));
+    now += 1500;
+    progress.Step(3, 128);
+    window.Poll();
+    ASSERT_TRUE(window.isVisible());
+    const QRect figures = window.frameGeometry();
+
+    QRect question;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        answer.stop();
+        question = box->frameGeometry();
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    answer.start();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_FALSE(question.isNull());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_GT(question.top(), figures.bottom());
+    EXPECT_LE(std::abs(question.center().x() - figures.center().x()), 2);
+    window.JobEnded();
 }
 
 TEST_F(ProgressWindowTest, StopAnsweredYesAbortsTheJobAtItsNextStep) {

@@ -8,14 +8,19 @@
 #include "support/AppSettings.h"
 #include "support/LogFile.h"
 #include "ui/common/QtValues.h"
+#include "ui/common/Theme.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -69,7 +74,11 @@ protected:
 } // namespace
 
 TEST_F(SettingsDialogTest, OpensWithTheCurrentSettings) {
-    EXPECT_EQ(Child<QLabel>("fontText")->text(), QStringLiteral("MS Sans Serif, 8"));
+    // Nothing stored: the desktop's font.
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    EXPECT_EQ(Child<QLabel>("fontText")->text(),
+              QStringLiteral("%1, %2").arg(desktop.family()).arg(desktop.pointSize()));
+    EXPECT_EQ(Child<QLabel>("fontPreview")->font().family(), desktop.family());
     EXPECT_EQ(Child<QLabel>("fontPreview")->text(), QStringLiteral("AaBbYyZz"));
     EXPECT_FALSE(Child<QCheckBox>("saveBeforeUpload")->isChecked());
     EXPECT_TRUE(Child<QCheckBox>("checkUpdateOnLoad")->isChecked());
@@ -77,6 +86,8 @@ TEST_F(SettingsDialogTest, OpensWithTheCurrentSettings) {
     EXPECT_TRUE(Child<QCheckBox>("backupBeforeWrite")->isChecked());
     EXPECT_EQ(Child<QComboBox>("keyboardList")->currentText(), QStringLiteral("KB-64"));
     EXPECT_EQ(Child<QLineEdit>("logFileName")->text(), settings.LogFileName());
+    // The file the lines go to, not a name no file has.
+    EXPECT_EQ(Child<QLineEdit>("logFileName")->text(), log.DailyFileName(QDate::currentDate()));
     SaveScreenshot(dialog, QStringLiteral("settings-general"));
 }
 
@@ -128,6 +139,31 @@ TEST_F(SettingsDialogTest, OkStoresEverythingAndWritesTheFileAtOnce) {
     EXPECT_TRUE(prompt.Mistakes().isEmpty());
 }
 
+// The theme applies at OK, to every window at once, and is stored by its name.
+TEST_F(SettingsDialogTest, TheThemeChosenAppliesAtOnceAndIsStored) {
+    const auto restore = qScopeGuard([] { Theme::Apply(QStringLiteral("system")); });
+    auto* themes = Child<QComboBox>("themeList");
+    ASSERT_EQ(themes->count(), 3);
+    EXPECT_EQ(themes->currentText(), QStringLiteral("System"));
+    themes->setCurrentIndex(themes->findText(QStringLiteral("Dark")));
+    QTest::mouseClick(Child<QDialogButtonBox>("buttons")->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+    EXPECT_EQ(settings.Theme(), QStringLiteral("dark"));
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    EXPECT_LT(QApplication::palette().color(QPalette::Window).lightnessF(), 0.3);
+    EXPECT_LT(dialog.palette().color(QPalette::Base).lightnessF(), 0.3);
+    TLogFile otherLog(dir.path());
+    EXPECT_EQ(TAppSettings(settings.FileName(), otherLog).Theme(), QStringLiteral("dark"));
+    SaveScreenshot(dialog, QStringLiteral("settings-general-dark"));
+
+    dialog.Load();
+    EXPECT_EQ(themes->currentText(), QStringLiteral("Dark"));
+    themes->setCurrentIndex(themes->findText(QStringLiteral("Light")));
+    QTest::mouseClick(Child<QDialogButtonBox>("buttons")->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+    EXPECT_GT(QApplication::palette().color(QPalette::Window).lightnessF(), 0.7);
+}
+
 TEST_F(SettingsDialogTest, CancelAfterChangingTheFontChangesNothing) {
     const QFont before = QApplication::font();
     const TFontValue stored = settings.Font();
@@ -163,11 +199,18 @@ TEST_F(SettingsDialogTest, TheLogFileIsChosenInAFileDialog) {
     EXPECT_EQ(Child<QLineEdit>("logFileName")->text(), QStringLiteral("/tmp/chosen.log"));
     ASSERT_EQ(prompt.Questions().size(), 1);
     EXPECT_EQ(prompt.Questions().front().Filters,
-              QStringList({QStringLiteral("Log files (*.log)"), QStringLiteral("All files (*)")}));
+              QStringList({QStringLiteral("Log file (*.log)"), QStringLiteral("All files (*)")}));
     EXPECT_TRUE(prompt.Mistakes().isEmpty());
 }
 
 TEST_F(SettingsDialogTest, AStoredFaceThisSystemLacksKeepsItsName) {
+    QFile ini(settings.FileName());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[SETTINGS]\nFontName=MS Sans Serif\nFontSize=8\n");
+    ini.close();
+    settings.LoadSettings();
+    dialog.Load();
+    EXPECT_EQ(Child<QLabel>("fontText")->text(), QStringLiteral("MS Sans Serif, 8"));
     // "MS Sans Serif" is drawn in Qt's nearest match, but OK stores the name unchanged.
     ClickOk(dialog);
     EXPECT_EQ(settings.Font().Name, QStringLiteral("MS Sans Serif"));

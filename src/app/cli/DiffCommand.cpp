@@ -52,8 +52,10 @@ public:
     void AddOptions(QCommandLineParser& parser) const override {
         parser.setApplicationDescription(QStringLiteral(
             "Compares two layouts field by field and prints one line per difference, naming the\n"
-            "layer, the key by row and column or the section, the field and both values:\n"
-            "  Layer 1, key R2C3: press codes \"+A -A\" -> \"+B -B\"\n"
+            "layer, the key by column and row as the window names it, or the section, the field "
+            "and\n"
+            "both values (key lock positions are counted from 1):\n"
+            "  Layer 1, Button (3, 2): press codes \"+A -A\" -> \"+B -B\"\n"
             "Keys are matched by their cell, key groups by their cells. Exit code 0 when the "
             "layouts\n"
             "are equal, 1 when they differ, 2 when a file cannot be read.\n"

@@ -1,6 +1,7 @@
 #include "app/cli/LayoutText.h"
 
 #include "model/KBLayout.h"
+#include "model/Key.h"
 #include "model/Keyboard.h"
 #include "model/Layers.h"
 
@@ -196,7 +197,7 @@ QStringList TLayoutText::Grid(const TKBLayout& layout, const TLayer& layer) cons
             else
                 cell = KeyCell(*key);
             if (cell.size() > cellWidth) {
-                cutOff << QStringLiteral("(%1,%2) %3").arg(col).arg(row).arg(cell);
+                cutOff << QStringLiteral("%1 %2").arg(KeyCaption(col, row), cell);
                 cell = cell.left(cellWidth - 1) + Ellipsis;
             }
             line += cell.leftJustified(cellWidth) + QLatin1Char('|');
@@ -240,7 +241,7 @@ QStringList TLayoutText::Sections(const TKBLayout& layout, const TLayer& layer) 
             Add(lines, 2,
                 QStringLiteral("Position %1: %2; keyboard lock: %3; NCR emulation: %4; Wincor "
                                "Nixdorf emulation: %5")
-                    .arg(i)
+                    .arg(i + 1)
                     .arg(Action(position, target), YesNo(position.LockEnabled()),
                          YesNo(position.NcrEmulation()), YesNo(position.NixdorfEmulation())));
         }

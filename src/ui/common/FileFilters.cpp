@@ -12,14 +12,13 @@ namespace {
 // stay English where they are written, as the formats and the log name them.
 [[maybe_unused]] constexpr const char* Descriptions[] = {
     QT_TRANSLATE_NOOP("FileFilters", "All files"),
-    QT_TRANSLATE_NOOP("FileFilters", "Keyboard programs"),
-    QT_TRANSLATE_NOOP("FileFilters", "Layout Tastix"),
-    QT_TRANSLATE_NOOP("FileFilters", "Tastix layout (program 1.3)"),
-    QT_TRANSLATE_NOOP("FileFilters", "Tastix layout (program 2.8)"),
-    QT_TRANSLATE_NOOP("FileFilters", "Tastix layout (program 3.0)"),
-    QT_TRANSLATE_NOOP("FileFilters", "Tastix layouts"),
+    QT_TRANSLATE_NOOP("FileFilters", "Keyboard program"),
+    QT_TRANSLATE_NOOP("FileFilters", "Tastix layout"),
+    QT_TRANSLATE_NOOP("FileFilters", "Tastix image"),
+    QT_TRANSLATE_NOOP("FileFilters", "Tastix image, program 1.3"),
+    QT_TRANSLATE_NOOP("FileFilters", "Tastix image, program 2.8"),
+    QT_TRANSLATE_NOOP("FileFilters", "Tastix image, program 3.0"),
     QT_TRANSLATE_NOOP("FileFilters", "Text file"),
-    QT_TRANSLATE_NOOP("FileFilters", "Text files"),
 };
 
 QStringList Patterns(const QString& patterns) {

@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QPrintDialog>
+#include <QScreen>
 #include <QStandardPaths>
+#include <algorithm>
 
 void IPrompt::Inform(QWidget* parent, const QString& title, const QString& text) {
     Ask(parent, TPromptKind::Information, title, text, QMessageBox::Ok, QMessageBox::Ok,
@@ -37,6 +39,28 @@ QMessageBox::Icon IconOf(TPromptKind kind) {
         return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
+}
+
+// Below the widget the parent's window names, within the screen; else Qt centres the box.
+void PlaceQuestion(QMessageBox& box, QWidget* parent) {
+    if (!parent)
+        return;
+    const auto* anchor = parent->window()->property(PromptBelowProperty).value<QWidget*>();
+    if (!anchor || !anchor->isVisible())
+        return;
+    constexpr int Gap = 8;
+    const QRect area = anchor->isWindow()
+                           ? anchor->frameGeometry()
+                           : QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    box.adjustSize();
+    QPoint at(area.center().x() - box.width() / 2, area.bottom() + 1 + Gap);
+    if (const QScreen* screen = anchor->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(
+            std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - box.width())));
+        at.setY(std::min(at.y(), std::max(room.top(), room.bottom() + 1 - box.height())));
+    }
+    box.move(at);
 }
 
 std::optional<TFileChoice> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
@@ -87,6 +111,7 @@ QMessageBox::StandardButton TQtPrompt::Ask(QWidget* parent, TPromptKind kind, co
         box.setDefaultButton(defaultButton);
     if (escape != QMessageBox::NoButton && box.button(escape))
         box.setEscapeButton(escape);
+    PlaceQuestion(box, parent);
     box.exec();
     const auto pressed = box.standardButton(box.clickedButton());
     return pressed == QMessageBox::NoButton ? escape : pressed;

@@ -21,9 +21,12 @@ struct TFileChoice {
 
 enum class TPromptKind { Information, Question, Warning, Error };
 
+inline constexpr char PromptBelowProperty[] = "tastixPromptBelow";
+
 // Every question, message box and file dialog of the program goes through this seam, so
 // tests answer them from a script instead of waiting on a modal window. `parent` only places
-// the dialog on screen.
+// the dialog on screen: over its window, or below the widget the window names in its
+// `PromptBelowProperty`, so that the question leaves what that widget shows in sight.
 class IPrompt {
 public:
     virtual ~IPrompt() = default;

@@ -1,5 +1,6 @@
 #include "ui/common/QtValues.h"
 
+#include <QFontDatabase>
 #include <array>
 #include <cstdlib>
 
@@ -10,10 +11,15 @@ constexpr int FallbackPointSize = 8;
 } // namespace
 
 QFont ToQFont(const TFontValue& value) {
-    QFont font(value.Name);
-    font.setStyleHint(value.Pitch == fpFixed ? QFont::TypeWriter : QFont::SansSerif);
+    // A font without a name is the desktop's, in its size unless one is given.
+    const bool desktop = value.Name.isEmpty();
+    QFont font =
+        desktop ? QFontDatabase::systemFont(QFontDatabase::GeneralFont) : QFont(value.Name);
+    if (!desktop)
+        font.setStyleHint(value.Pitch == fpFixed ? QFont::TypeWriter : QFont::SansSerif);
     const int points = std::abs(value.Size());
-    font.setPointSize(points > 0 ? points : FallbackPointSize);
+    if (points > 0 || !desktop)
+        font.setPointSize(points > 0 ? points : FallbackPointSize);
     font.setBold(value.Style & fsBold);
     font.setItalic(value.Style & fsItalic);
     font.setUnderline(value.Style & fsUnderline);

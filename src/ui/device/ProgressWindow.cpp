@@ -26,6 +26,8 @@ TfmProgress::TfmProgress(TProgress& progress, IPrompt& prompt, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::TfmProgress>()), progress_(progress), prompt_(prompt) {
     ui_->setupUi(this);
+    // "Cancel operation?" goes below the window: the figures stay in sight while it is open.
+    setProperty(PromptBelowProperty, QVariant::fromValue<QWidget*>(this));
     QPushButton* stop = ui_->buttons->addButton(tr("Stop"), QDialogButtonBox::RejectRole);
     stop->setIcon(QIcon::fromTheme(QStringLiteral("process-stop")));
     connect(ui_->buttons, &QDialogButtonBox::rejected, this, &TfmProgress::reject);

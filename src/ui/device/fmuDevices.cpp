@@ -4,6 +4,36 @@
 #include "ui_DevicesWindow.h"
 
 #include <QFontDatabase>
+#include <QLayout>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QtMath>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Runs of digits compare as numbers, the rest without regard to case: "KB-40" < "KB-120".
+bool NaturalLess(const QString& a, const QString& b) {
+    static const QRegularExpression chunk(QStringLiteral("\\d+|\\D+"));
+    QRegularExpressionMatchIterator left = chunk.globalMatch(a);
+    QRegularExpressionMatchIterator right = chunk.globalMatch(b);
+    while (left.hasNext() && right.hasNext()) {
+        const QString x = left.next().captured();
+        const QString y = right.next().captured();
+        const bool numbers = x.front().isDigit() && y.front().isDigit();
+        if (numbers && x.toULongLong() != y.toULongLong())
+            return x.toULongLong() < y.toULongLong();
+        if (!numbers) {
+            const int order = x.compare(y, Qt::CaseInsensitive);
+            if (order != 0)
+                return order < 0;
+        }
+    }
+    return !left.hasNext() && right.hasNext();
+}
+
+} // namespace
 
 QStringList KeyboardParamLines(const TKeyboardParams& params, const QString& prefix) {
     QStringList lines;
@@ -36,12 +66,33 @@ void TfmDevices::Fill(int keyboardID) {
     const QSignalBlocker blocker(ui_->models);
     ui_->params->clear();
     ui_->models->clear();
-    for (const auto& keyboard : keyboards_) {
+    // By name as people read them: "KB-40" before "KB-120".
+    std::vector<const TKeyboard*> sorted;
+    for (const auto& keyboard : keyboards_)
+        sorted.push_back(keyboard.get());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) {
+        return NaturalLess(a->Name(), b->Name());
+    });
+    int widestParams = 0;
+    const QFontMetrics paramsMetrics(ui_->params->font());
+    for (const TKeyboard* keyboard : sorted) {
         auto* item = new QListWidgetItem(keyboard->Name(), ui_->models);
         item->setData(Qt::UserRole, keyboard->ID());
         if (keyboard->ID() == keyboardID && !ui_->models->currentItem())
             ui_->models->setCurrentItem(item);
+        for (const QString& line : KeyboardParamLines(keyboard->Params()))
+            widestParams = std::max(widestParams, paramsMetrics.horizontalAdvance(line));
     }
+    // Both columns as wide as their contents, so that no name or value is cut.
+    ui_->models->setMinimumWidth(ui_->models->sizeHintForColumn(0) + 2 * ui_->models->frameWidth() +
+                                 ui_->models->verticalScrollBar()->sizeHint().width());
+    ui_->params->setMinimumWidth(
+        widestParams +
+        2 * (ui_->params->frameWidth() + qCeil(ui_->params->document()->documentMargin())) +
+        ui_->params->verticalScrollBar()->sizeHint().width());
+    // The window's own least size would otherwise cut the columns.
+    setMinimumSize(minimumSize().expandedTo(layout()->minimumSize()));
+    resize(size().expandedTo(minimumSize()));
     if (ui_->models->currentItem())
         ShowParams(keyboardID);
 }

@@ -10,8 +10,8 @@ namespace Ui {
 class TfmDevices;
 }
 
-// The supported keyboard models: their names in the definitions' order and, for the chosen
-// one, its descriptive parameters.
+// The supported keyboard models: their names sorted and, for the chosen one, its descriptive
+// parameters; both lists are as wide as their contents.
 class TfmDevices : public QDialog {
     Q_OBJECT
 

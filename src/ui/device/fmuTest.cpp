@@ -236,7 +236,7 @@ void TfmTest::ShowText() {
 }
 
 QString TfmTest::Line(const TScanCode& code) const {
-    const QString bytes = QString::fromLatin1(code.ScanCode().toHex(' ').toUpper()) + u' ';
+    const QString bytes = QString::fromLatin1(code.ScanCode().toHex(' ').toUpper());
     QString line = QStringLiteral("%1 (%2)").arg(code.GetText(), bytes);
     if (const TKBLayout* layout = activeLayout_ ? activeLayout_() : nullptr) {
         const QStringList keys = KeysSending(*layout, code.ScanCode());

@@ -12,6 +12,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace {
 
@@ -35,6 +36,35 @@ bool IsEscapeKey(const QEvent& event) {
     return static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
 }
 
+// Red while recording and grey while not: the checked look alone is faint in many styles.
+QIcon RecordIcon(const QIcon& themed) {
+    QIcon icon;
+    for (const int size : {16, 22, 32, 48}) {
+        QImage on(size, size, QImage::Format_ARGB32_Premultiplied);
+        if (themed.isNull()) {
+            on.fill(Qt::transparent);
+            QPainter painter(&on);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(218, 68, 83));
+            painter.drawEllipse(QRectF(size * 0.2, size * 0.2, size * 0.6, size * 0.6));
+        } else {
+            on = themed.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        }
+        QImage off = on.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < off.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(off.scanLine(y));
+            for (int x = 0; x < off.width(); ++x) {
+                const int grey = qGray(line[x]);
+                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+            }
+        }
+        icon.addPixmap(QPixmap::fromImage(on), QIcon::Normal, QIcon::On);
+        icon.addPixmap(QPixmap::fromImage(off), QIcon::Normal, QIcon::Off);
+    }
+    return icon;
+}
+
 } // namespace
 
 TfmCodes::TfmCodes(const TCodeTable& table, TfmStdKey& stdKey, TfmCstKey& cstKey,
@@ -43,6 +73,7 @@ TfmCodes::TfmCodes(const TCodeTable& table, TfmStdKey& stdKey, TfmCstKey& cstKey
       ui_(std::make_unique<Ui::CodesDialog>()), codes_(std::make_unique<TScanCodes>()),
       recorder_(table) {
     ui_->setupUi(this);
+    ui_->recordButton->setIcon(RecordIcon(ui_->recordButton->icon()));
     ui_->codesList->installEventFilter(this);
     ui_->codesList->setAccessibleName(windowTitle());
     ui_->codesList->setSelectionMode(QAbstractItemView::NoSelection);

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString TextFilter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
+const QString TextFilter = QStringLiteral("Text file (*.txt)|*.txt|All files (*.*)|*.*");
 
 } // namespace
 

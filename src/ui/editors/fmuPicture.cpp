@@ -90,8 +90,8 @@ void TfmPicture::ClearFields() {
     ui_->textEdit->clear();
     Preview().SetPicture({});
     Preview().SetText({});
-    Preview().SetBackground(Qt::white);
-    Preview().SetTextFont(font(), palette().color(QPalette::WindowText));
+    Preview().SetBackground(palette().color(QPalette::Base));
+    Preview().SetTextFont(font(), palette().color(QPalette::Text));
     ui_->horizontalButton->setChecked(true);
     Preview().SetVertical(false);
     setWindowTitle(tr("Picture"));

@@ -10,6 +10,7 @@
 #include "ui/editors/KeyTypeList.h"
 #include "ui/grid/KeyGridAccessible.h"
 #include "ui/common/TillTextLine.h"
+#include "ui/common/Theme.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -19,10 +20,10 @@
 
 namespace {
 
+// Signal colours as they look on a light background; a dark one gets them lightened.
 const QColor Blue(0, 0, 255);
 const QColor Green(0, 128, 0);
 const QColor Red(255, 0, 0);
-const QColor White(255, 255, 255);
 const QColor Black(0, 0, 0);
 
 // What a key that does not send codes shows: arrows for layer switches, with the layer.
@@ -53,7 +54,7 @@ TGlyph KeyTypeGlyph(TKeyType type) {
     case ktMacros:
         break;
     }
-    return {QString(), White};
+    return {QString(), QColor()};
 }
 
 } // namespace
@@ -348,9 +349,10 @@ void TKeyGrid::DrawTextCell(QPainter& painter, int col, int row, const QRect& re
         }
         if (!TKeyGridGeometry::TextLineFits(rect, i, lineHeight))
             continue;
-        painter.setPen(selected              ? colors.color(QPalette::Base)
-                       : i == CurrentLayer() ? Green
-                                             : Black);
+        painter.setPen(selected ? colors.color(QPalette::HighlightedText)
+                       : i == CurrentLayer()
+                           ? Theme::OnBackground(Green, colors.color(QPalette::Base))
+                           : colors.color(QPalette::Text));
         painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          KeyText(*key, ViewMode() == vmSimplified));
     }
@@ -365,7 +367,8 @@ void TKeyGrid::DrawKeyTypeGlyph(QPainter& painter, const TKey& key, const QRect&
     QFont bold = font();
     bold.setBold(true);
     painter.setFont(bold);
-    painter.setPen(selected ? White : glyph.Color);
+    painter.setPen(selected ? palette().color(QPalette::HighlightedText)
+                            : Theme::OnBackground(glyph.Color, palette().color(QPalette::Base)));
     painter.drawText(line.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                      glyph.Text);
     painter.restore();
@@ -425,8 +428,8 @@ void TKeyGrid::DrawGroupOutline(QPainter& painter, int col, int row, const QRect
     if (!group)
         return;
     const bool selected = IsSelected(col, row);
-    // The selected part stands out against the highlight as the black edges do on white.
-    const QColor color = selected ? palette().color(QPalette::HighlightedText) : Black;
+    // The selected part stands out against the highlight as the edges do against the cells.
+    const QColor color = palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
     for (const QRect& edge :
          TKeyGridGeometry::GroupEdges(group->Rect(), col, row, rect, selected ? 2 : 1))
         painter.fillRect(edge, color);

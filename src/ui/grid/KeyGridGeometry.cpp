@@ -73,9 +73,9 @@ std::optional<QPoint> TKeyGridGeometry::CellAt(QPoint point) const {
     return QPoint(*col, *row);
 }
 
-QSize TKeyGridGeometry::DocumentSize(int colCount, int rowCount, int lineWidth) {
-    return {lineWidth * (colCount + 3) + DocumentCellSize * colCount + 25,
-            lineWidth * (rowCount + 3) + DocumentCellSize * rowCount + 30};
+QSize TKeyGridGeometry::DocumentSize(int colCount, int rowCount, int lineWidth, int cellSize) {
+    return {lineWidth * (colCount + 3) + cellSize * colCount + 25,
+            lineWidth * (rowCount + 3) + cellSize * rowCount + 30};
 }
 
 QRect TKeyGridGeometry::FitImage(QSize image, const QRect& cell) {

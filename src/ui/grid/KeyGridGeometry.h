@@ -21,6 +21,8 @@ public:
     static constexpr int ImageMargin = 10;
     // Pixels per key cell in the document window's outer size.
     static constexpr int DocumentCellSize = 55;
+    // The least a document window shrinks its key cells to where it lacks room: two lines.
+    static constexpr int MinimumCellSize = 30;
 
     // Cell counts with the header column and row; every size back to its default, then the
     // key cells are stretched over the client area once.
@@ -40,8 +42,10 @@ public:
     // The cell under a point; a grid line counts to the cell before it. Nothing outside.
     std::optional<QPoint> CellAt(QPoint point) const;
 
-    // The document window's fixed outer size for a grid of these counts.
-    static QSize DocumentSize(int colCount, int rowCount, int lineWidth);
+    // The document window's outer size for a grid of these counts (its full size with the
+    // default cell size).
+    static QSize DocumentSize(int colCount, int rowCount, int lineWidth,
+                              int cellSize = DocumentCellSize);
 
     // Where an image of that size is drawn: scaled down to the inner box keeping its aspect
     // ratio when it does not fit (rounded to whole pixels), else at its own size; centred.

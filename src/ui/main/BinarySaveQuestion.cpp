@@ -12,7 +12,7 @@
 
 namespace {
 
-// "3.0" from "Tastix layout (program 3.0) (*.bin)".
+// "3.0" from "Tastix image, program 3.0 (*.bin)".
 QString ImageName(const TKBLayoutFormat& format) {
     static const QRegularExpression version(QStringLiteral("program (\\d+\\.\\d+)"));
     const QRegularExpressionMatch match = version.match(format.GetFilter());

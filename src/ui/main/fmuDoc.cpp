@@ -24,10 +24,12 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -156,15 +158,24 @@ TfmDoc::~TfmDoc() {
 void TfmDoc::Refresh() {
     modelPanel_->setText(layout_->HasKeyboard() ? layout_->Keyboard().Name() : QString());
     modifiedPanel_->setText(layout_->Modified() ? tr("Modified") : QString());
-    const QSize grid = TKeyGridGeometry::DocumentSize(layout_->ColCount() + 1,
-                                                      layout_->RowCount() + 1, GridLineWidth);
-    grid_->setFixedSize(grid);
-    const QSize size(grid.width(), grid.height() + statusBar_->sizeHint().height());
-    if (size != minimumSize() || size != maximumSize()) {
-        setFixedSize(size);
-        // Another model: the document window takes the new grid's size.
-        if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    const int cols = layout_->ColCount() + 1;
+    const int rows = layout_->RowCount() + 1;
+    const QSize grid = TKeyGridGeometry::DocumentSize(cols, rows, GridLineWidth);
+    const QSize least = TKeyGridGeometry::DocumentSize(cols, rows, GridLineWidth,
+                                                       TKeyGridGeometry::MinimumCellSize);
+    const int status = statusBar_->sizeHint().height();
+    const QSize size(grid.width(), grid.height() + status);
+    if (size != maximumSize()) {
+        grid_->setMinimumSize(least);
+        grid_->setMaximumSize(grid);
+        setMinimumSize(least.width(), least.height() + status);
+        setMaximumSize(size);
+        resize(size);
+        // Another model: the document window takes the new grid's size, as far as it fits.
+        if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             window->adjustSize();
+            FitIntoArea();
+        }
     }
     grid_->Refresh();
     UpdateMarks();
@@ -233,6 +244,19 @@ QString TfmDoc::ImageText() const {
 
 bool TfmDoc::ImageTooLarge() const {
     return imagePanel_->autoFillBackground();
+}
+
+void TfmDoc::FitIntoArea() {
+    auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!window || !window->mdiArea() || window->isMinimized() || window->isMaximized())
+        return;
+    // The window's frame around this widget, then the room right and below its corner.
+    const QSize frame = window->size() - size();
+    const QSize room = window->mdiArea()->viewport()->size() -
+                       QSize(std::max(0, window->x()), std::max(0, window->y()));
+    const QSize wanted = (maximumSize() + frame).boundedTo(room).expandedTo(minimumSize() + frame);
+    if (wanted != window->size())
+        window->resize(wanted);
 }
 
 void TfmDoc::SetFileCaption(const QString& fileName) {

@@ -71,6 +71,9 @@ public:
     void SetShowChanged(bool on);
     // The layout as it is now counts as saved: it was just read from a keyboard.
     void KeepAsSaved();
+    // Sizes the document window to show the whole grid where the main window's area has room,
+    // else as much as fits, its cells shrunk down to their least size.
+    void FitIntoArea();
     // The caption becomes the file's name without its directory.
     void SetFileCaption(const QString& fileName);
 

@@ -17,11 +17,13 @@
 #include "ui/common/FocusReturn.h"
 #include "ui/common/Prompt.h"
 #include "ui/common/QtValues.h"
+#include "ui/common/Theme.h"
 #include "ui/device/ProgressWindow.h"
 #include "ui/editors/EditorDialogs.h"
 #include "ui/errors/ExceptionHandler.h"
 #include "ui/grid/KeyGrid.h"
 #include "ui/grid/KeyGridGeometry.h"
+#include "ui/help/GuideLanguage.h"
 #include "ui/help/HelpKey.h"
 #include "ui/help/HelpTopics.h"
 #include "ui/help/fmuHelp.h"
@@ -47,6 +49,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -93,11 +96,16 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
     QApplication::setWindowIcon(AppIcon());
     QApplication::setFont(ToQFont(settings_.Font()));
     ChooseIconTheme();
+    Theme::Apply(settings_.Theme());
 
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &TfmMain::SubWindowActivated);
+    // Documents follow the room they have: the message window docking, the window resized.
+    // The area's own background is a fixed grey: it follows the palette too.
+    mdi_->viewport()->installEventFilter(this);
+    mdi_->setBackground(mdi_->palette().brush(QPalette::Dark));
 
     link_.SetOnChange([this](TKBLayoutLink*) { RefreshCommands(); });
 
@@ -117,7 +125,7 @@ TfmMain::TfmMain(TMainServices services, QWidget* parent)
     CreateEditors(services);
     CreateDeviceWindows();
     updates_ = TMadeOnUse<TfmUpdates>([this] { return new TfmUpdates(settings_, log_, this); });
-    helpDir_ = DataPaths::ShippedDir(QStringLiteral("Doc"));
+    helpDir_ = GuideDirFor(DataPaths::ShippedDir(QStringLiteral("Doc")), settings_.Language());
     qApp->installEventFilter(new THelpKey([this](const QString& topic) { ShowHelp(topic); }, this));
     CreateCommands();
     CreateMenus();
@@ -139,6 +147,9 @@ TfmMain::~TfmMain() {
     editors_->SetLayout(nullptr);
     for (QMdiSubWindow* window : mdi_->subWindowList())
         delete window;
+    // Hiding the docked messages on the way out still refreshes the commands: they must find
+    // no document, not a deleted one.
+    activeDoc_ = nullptr;
 }
 
 QList<TfmDoc*> TfmMain::Documents() const {
@@ -320,28 +331,24 @@ void TfmMain::CreateToolbars() {
     deviceBar_->addActions({c.Action(TCommand::WriteLayout), c.Action(TCommand::ReadLayout),
                             c.Action(TCommand::CompareWithKeyboard), c.Action(TCommand::DeviceInfo),
                             c.Action(TCommand::KeyboardTest)});
-    deviceBar_->addSeparator();
-    auto* deviceLabel = new QLabel(tr("Device:"), deviceBar_);
+
+    // Three rows, so that every button fits a window of 960 pixels (a full HD screen at 200%).
+    // The device list has a bar of its own, no wider than its longest entry; it is shown and
+    // hidden with the device commands ("Keyboard toolbar").
+    addToolBarBreak();
+    deviceListBar_ = makeBar(tr("Device list"), QStringLiteral("DeviceList"));
+    auto* deviceLabel = new QLabel(tr("Device:"), deviceListBar_);
     deviceLabel->setContentsMargins(4, 0, 4, 0);
-    deviceBar_->addWidget(deviceLabel);
-    deviceList_ = new QComboBox(deviceBar_);
+    deviceListBar_->addWidget(deviceLabel);
+    deviceList_ = new QComboBox(deviceListBar_);
     deviceList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    deviceList_->setMinimumContentsLength(20);
     deviceList_->setToolTip(tr("Device"));
     deviceLabel->setBuddy(deviceList_);
     connect(deviceList_, &QComboBox::activated, this,
             [this](int index) { Run([this, index] { DeviceChosen(index); }); });
-    deviceBar_->addWidget(deviceList_);
-    deviceBar_->addAction(c.Action(TCommand::UpdateDevices));
-
-    // Two rows, so that every button fits a window of ordinary width.
-    addToolBarBreak();
-    viewModeBar_ = makeBar(tr("View mode"), QStringLiteral("ViewMode"));
-    viewModeBar_->addActions({c.Action(TCommand::Layer1), c.Action(TCommand::Layer2),
-                              c.Action(TCommand::Layer3), c.Action(TCommand::Layer4)});
-    viewModeBar_->addSeparator();
-    viewModeBar_->addActions({c.Action(TCommand::ViewLayout), c.Action(TCommand::ViewSimplified),
-                              c.Action(TCommand::ViewPictures)});
+    deviceListBar_->addWidget(deviceList_);
+    deviceListBar_->addAction(c.Action(TCommand::UpdateDevices));
+    connect(deviceBar_, &QToolBar::visibilityChanged, deviceListBar_, &QToolBar::setVisible);
 
     layoutBar_ = makeBar(tr("Layout"), QStringLiteral("Layout"));
     layoutBar_->addActions({c.Action(TCommand::Group), c.Action(TCommand::Ungroup),
@@ -350,6 +357,26 @@ void TfmMain::CreateToolbars() {
                             c.Action(TCommand::EditScrollWheel)});
     layoutBar_->addSeparator();
     layoutBar_->addActions({c.Action(TCommand::CheckLayout), c.Action(TCommand::LayoutProperties)});
+
+    addToolBarBreak();
+    viewModeBar_ = makeBar(tr("View mode"), QStringLiteral("ViewMode"));
+    viewModeBar_->addActions({c.Action(TCommand::Layer1), c.Action(TCommand::Layer2),
+                              c.Action(TCommand::Layer3), c.Action(TCommand::Layer4)});
+    viewModeBar_->addSeparator();
+    viewModeBar_->addActions({c.Action(TCommand::ViewLayout), c.Action(TCommand::ViewSimplified),
+                              c.Action(TCommand::ViewPictures)});
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_->viewport() && event->type() == QEvent::PaletteChange)
+        mdi_->setBackground(mdi_->palette().brush(QPalette::Dark));
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize) {
+        for (QMdiSubWindow* window : mdi_->subWindowList()) {
+            if (auto* doc = qobject_cast<TfmDoc*>(window->widget()))
+                doc->FitIntoArea();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QMenu* TfmMain::createPopupMenu() {
@@ -382,15 +409,9 @@ void TfmMain::RestoreWindowState() {
     windowState_.endGroup();
     UpdateRecentMenu();
 
-    if (windowState_.value(StateGroup + QStringLiteral("/Geometry")).isNull()) {
-        // First start: room for a document of the default model, within the screen's
-        // available area (frame included), centred; larger documents scroll.
-        const QRect screen = QApplication::primaryScreen()->availableGeometry();
-        const QSize frame = frameGeometry().size() - geometry().size();
-        const QSize fits = (screen.size() - frame).boundedTo(screen.size() * 19 / 20);
-        resize(FirstStartSize().boundedTo(fits).expandedTo(minimumSize()));
-        move(screen.center() - QPoint(width() / 2, height() / 2));
-    }
+    if (windowState_.value(StateGroup + QStringLiteral("/Geometry")).isNull())
+        setGeometry(
+            FirstStartGeometry(QApplication::primaryScreen()->availableGeometry(), FrameSize()));
 
     // The settings file decides whether the message window is docked and shown.
     if (settings_.MessageFormDocked()) {
@@ -403,6 +424,30 @@ void TfmMain::RestoreWindowState() {
     }
 }
 
+QRect TfmMain::FirstStartGeometry(const QRect& screen, const QSize& frame) const {
+    // The whole width where the toolbars need it; some height left for the desktop's panels.
+    const QSize fits =
+        (screen.size() - frame).boundedTo(QSize(screen.width(), screen.height() * 19 / 20));
+    const QSize size = FirstStartSize().boundedTo(fits).expandedTo(minimumSize());
+    // Centred with its frame; the frame's sides are even, its top (the title bar) the rest.
+    const QSize outer = size + frame;
+    const QPoint corner = screen.topLeft() + QPoint((screen.width() - outer.width()) / 2,
+                                                    (screen.height() - outer.height()) / 2);
+    const int side = frame.width() / 2;
+    return {corner + QPoint(side, std::max(0, frame.height() - side)), size};
+}
+
+QSize TfmMain::FrameSize() const {
+    const QSize known = frameGeometry().size() - geometry().size();
+    if (known.width() > 0 || known.height() > 0)
+        return known;
+    // Not yet shown: a title bar and thin borders, as desktops commonly draw them.
+    const int border = 4;
+    const int title = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
+                               fontMetrics().height() + 12);
+    return {2 * border, title + border};
+}
+
 QSize TfmMain::FirstStartSize() const {
     QSize document(600, 600);
     try {
@@ -411,13 +456,14 @@ QSize TfmMain::FirstStartSize() const {
     } catch (const EError&) {
         // No keyboard models: any document is an empty one.
     }
-    // The document window's frame and status bar, the menu, two toolbar rows and the
+    // The document window's frame and status bar, the menu, three toolbar rows and the
     // message window's usual fifth of the height.
-    const int chrome = menuBar()->sizeHint().height() + 2 * standardBar_->sizeHint().height();
+    const int chrome = menuBar()->sizeHint().height() + 3 * standardBar_->sizeHint().height();
     const QSize content = document + QSize(40, 80);
     const int height = (content.height() + chrome) * 5 / 4;
-    const int width = std::max(content.width(),
-                               standardBar_->sizeHint().width() + deviceBar_->sizeHint().width());
+    const int width = std::max(
+        {content.width(), standardBar_->sizeHint().width() + deviceBar_->sizeHint().width(),
+         deviceListBar_->sizeHint().width() + layoutBar_->sizeHint().width()});
     return {width + 40, height};
 }
 
@@ -492,6 +538,7 @@ TfmDoc* TfmMain::AddDocument(std::unique_ptr<TfmDoc> doc) {
                                       Qt::WindowCloseButtonHint);
     KeepCloseShortcutsFree(*window);
     window->show();
+    added->FitIntoArea();
     mdi_->setActiveSubWindow(window);
     ActivateDocument(added);
     return added;

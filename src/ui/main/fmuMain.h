@@ -96,6 +96,7 @@ public:
     QToolBar* LayoutToolbar() const { return layoutBar_; }
     QToolBar* ViewModeToolbar() const { return viewModeBar_; }
     QToolBar* DeviceToolbar() const { return deviceBar_; }
+    QToolBar* DeviceListToolbar() const { return deviceListBar_; }
     QComboBox* DeviceList() const { return deviceList_; }
     TfmProgress& ProgressWindow() const { return *progress_; }
     TfmInfo& InfoWindow() const { return *info_; }
@@ -112,6 +113,10 @@ public:
     // left, or its contents when it was closed. One help window, brought to the front.
     void ShowHelp(const QString& topic = {});
     TfmHelp* HelpWindow() const { return help_; }
+    // Where the window goes at the first start on a screen with this available area: room for
+    // a document of the default model where the screen has it, centred, the window manager's
+    // frame (`frame`: how much it adds to the window's size) within the area too.
+    QRect FirstStartGeometry(const QRect& screen, const QSize& frame) const;
     // Where the guide is read from (tests point at the source tree's).
     void SetHelpDir(const QString& dir) { helpDir_ = dir; }
     // A device job runs (or its end is still being handled).
@@ -157,6 +162,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     QMenu* createPopupMenu() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateCommands();
@@ -165,6 +171,8 @@ private:
     void RestoreWindowState();
     // The window's size at the first start: a document of the default model fits.
     QSize FirstStartSize() const;
+    // The frame the window manager adds; before the window is first shown, an estimate.
+    QSize FrameSize() const;
     void SaveWindowState();
     TCommandState CurrentState() const;
 
@@ -296,6 +304,7 @@ private:
     bool buttonCaptions_ = true;
     bool markChangedKeys_ = true;
     QToolBar* deviceBar_ = nullptr;
+    QToolBar* deviceListBar_ = nullptr;
     QComboBox* deviceList_ = nullptr;
     TMadeOnUse<TfmProgress> progress_;
     TMadeOnUse<TfmInfo> info_;

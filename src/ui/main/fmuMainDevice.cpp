@@ -26,14 +26,14 @@
 
 namespace {
 
-const QString LayoutImageFilter = QStringLiteral("Tastix layouts (*.bin)|*.bin");
+const QString LayoutImageFilter = QStringLiteral("Tastix image (*.bin)|*.bin");
 const QString AnyLayoutImageFilter =
-    QStringLiteral("Tastix layouts (*.bin)|*.bin|All files (*.*)|*.*");
-const QString ProgramFilter = QStringLiteral("Keyboard programs (*.prg)|*.prg");
+    QStringLiteral("Tastix image (*.bin)|*.bin|All files (*.*)|*.*");
+const QString ProgramFilter = QStringLiteral("Keyboard program (*.prg)|*.prg");
 const QString AnyProgramFilter =
-    QStringLiteral("Keyboard programs (*.prg)|*.prg;*.txt|All files (*.*)|*.*");
+    QStringLiteral("Keyboard program (*.prg)|*.prg;*.txt|All files (*.*)|*.*");
 const QString UpdateProgramFilter =
-    QStringLiteral("Keyboard programs (*.prg)|*.prg|All files (*.*)|*.*");
+    QStringLiteral("Keyboard program (*.prg)|*.prg|All files (*.*)|*.*");
 
 // Messages keep the Windows line breaks they were written with.
 QString Display(QString text) {

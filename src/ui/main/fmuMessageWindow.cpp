@@ -6,6 +6,7 @@
 #include "ui/common/ErrorWords.h"
 #include "ui/common/FileFilters.h"
 #include "ui/common/Prompt.h"
+#include "ui/common/ShownFinding.h"
 
 #include <QAction>
 #include <QDir>
@@ -64,7 +65,7 @@ TfmMessageWindow::TfmMessageWindow(TLogFile& log, TLogMessage& sink, IPrompt& pr
             Append(0, 0, ErrorWords::ShownLogLine(text));
     });
     sink_.SetOnMessage([this](const QString& text, int layoutID, int elementID) {
-        Append(layoutID, elementID, text);
+        Append(layoutID, elementID, ShownFinding(text));
     });
     connect(timer_, &QTimer::timeout, this, &TfmMessageWindow::Flush);
     timer_->start(1000);

@@ -65,6 +65,7 @@ TfmPreview::TfmPreview(const TKBLayout& layout, IPrompt& prompt, TCommandRunner 
         pages->setAccessibleName(tr("Pages"));
     preview_->setZoomFactor(DefaultScale / 100.0);
     setCentralWidget(preview_);
+    FollowPalette();
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, &TfmPreview::DrawPage);
     // The widget changes its zoom itself too (fitting modes); the field follows.
     connect(preview_, &QPrintPreviewWidget::previewChanged, this, &TfmPreview::ShowScale);
@@ -110,10 +111,8 @@ void TfmPreview::CreateToolbar() {
             [this](int index) { runner_([this, index] { SelectPaper(index); }); });
 
     bar->addWidget(ToolLabel(tr("Paper orientation:"), bar));
-    book_ = new QRadioButton(tr("Book"), bar);
-    album_ = new QRadioButton(tr("Album"), bar);
-    book_->setToolTip(tr("Portrait"));
-    album_->setToolTip(tr("Landscape"));
+    book_ = new QRadioButton(tr("Portrait"), bar);
+    album_ = new QRadioButton(tr("Landscape"), bar);
     auto* orientation = new QButtonGroup(bar);
     orientation->addButton(book_);
     orientation->addButton(album_);
@@ -134,6 +133,18 @@ void TfmPreview::CreateToolbar() {
     QAction* close = bar->addAction(QIcon::fromTheme(QStringLiteral("window-close")), tr("Close"));
     close->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(close, &QAction::triggered, this, &QWidget::close);
+}
+
+void TfmPreview::FollowPalette() {
+    // The preview paints the desk around the pages a fixed grey; the pages stay paper white.
+    if (auto* desk = preview_->findChild<QGraphicsView*>())
+        desk->setBackgroundBrush(palette().color(QPalette::Dark));
+}
+
+void TfmPreview::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        FollowPalette();
 }
 
 void TfmPreview::FillPaperList() {

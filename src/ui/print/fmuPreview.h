@@ -57,9 +57,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateToolbar();
+    void FollowPalette();
     void FillPaperList();
     void ShowPrinterChoices();
     void ShowScale();

@@ -4,6 +4,7 @@
 #include "ui/common/AccessibleNames.h"
 #include "ui/common/Prompt.h"
 #include "ui/common/QtValues.h"
+#include "ui/common/Theme.h"
 #include "ui/common/Translations.h"
 #include "ui_SettingsDialog.h"
 
@@ -31,6 +32,9 @@ TfmSettings::TfmSettings(TAppSettings& settings, ISettingsDevices& devices,
     ui_->languageList->addItem(tr("System"), Translations::SystemLanguage);
     ui_->languageList->addItem(QStringLiteral("English"), Translations::English);
     ui_->languageList->addItem(QStringLiteral("Русский"), Translations::Russian);
+    ui_->themeList->addItem(tr("System"), QStringLiteral("system"));
+    ui_->themeList->addItem(tr("Light"), QStringLiteral("light"));
+    ui_->themeList->addItem(tr("Dark"), QStringLiteral("dark"));
 }
 
 TfmSettings::~TfmSettings() = default;
@@ -49,6 +53,8 @@ void TfmSettings::Load() {
     ui_->logFileName->setText(settings_.LogFileName());
     const int language = ui_->languageList->findData(settings_.Language());
     ui_->languageList->setCurrentIndex(language >= 0 ? language : 0);
+    const int theme = ui_->themeList->findData(settings_.Theme());
+    ui_->themeList->setCurrentIndex(theme >= 0 ? theme : 0);
 }
 
 void TfmSettings::FillDevices() {
@@ -79,12 +85,13 @@ void TfmSettings::ChooseFont() {
 }
 
 void TfmSettings::ShowFont() {
-    ui_->fontText->setText(QStringLiteral("%1, %2").arg(font_.Name).arg(font_.Size()));
-    ui_->fontPreview->setFont(ToQFont(font_));
+    const QFont shown = ToQFont(font_);
+    ui_->fontText->setText(QStringLiteral("%1, %2").arg(shown.family()).arg(shown.pointSize()));
+    ui_->fontPreview->setFont(shown);
 }
 
 void TfmSettings::BrowseLogFile() {
-    const QStringList filters = {tr("Log files (*.log)"), tr("All files (*)")};
+    const QStringList filters = {tr("Log file (*.log)"), tr("All files (*)")};
     const QString current = ui_->logFileName->text();
     const QString start = current.isEmpty() ? settings_.DefaultLogFileName() : current;
     if (const auto choice = prompt_.SaveFile(this, tr("Log file"), filters, 1, start))
@@ -107,6 +114,8 @@ void TfmSettings::Store() {
     settings_.SetVerifyAfterWrite(ui_->verifyAfterWrite->isChecked());
     settings_.SetBackupBeforeWrite(ui_->backupBeforeWrite->isChecked());
     settings_.SetLanguage(ui_->languageList->currentData().toString());
+    settings_.SetTheme(ui_->themeList->currentData().toString());
+    Theme::Apply(settings_.Theme());
     settings_.SetFont(font_);
     QApplication::setFont(ToQFont(font_));
     settings_.SetLogEnabled(ui_->logEnabled->isChecked());

@@ -276,9 +276,9 @@ TEST_F(KeyTestWindowTest, KeysBecomeLinesAndGoNoFurther) {
     Send(QEvent::KeyRelease, A);
     Send(QEvent::KeyPress, Right);
     Send(QEvent::KeyRelease, Right);
-    EXPECT_EQ(Lines(), (QStringList{QStringLiteral("+A (1E )"), QStringLiteral("+A (1E )"),
-                                    QStringLiteral("-A (1E )"), QStringLiteral("+Right (E0 4D )"),
-                                    QStringLiteral("-Right (E0 4D )")}));
+    EXPECT_EQ(Lines(), (QStringList{QStringLiteral("+A (1E)"), QStringLiteral("+A (1E)"),
+                                    QStringLiteral("-A (1E)"), QStringLiteral("+Right (E0 4D)"),
+                                    QStringLiteral("-Right (E0 4D)")}));
     // The text area behind the hidden page got none of them.
     EXPECT_TRUE(Memo("text")->toPlainText().isEmpty());
 
@@ -361,10 +361,10 @@ TEST_F(KeyTestWindowTest, LinesNameTheKeysOfTheActiveLayoutThatSendTheCode) {
     Send(QEvent::KeyRelease, B);
     const QString dash = QStringLiteral(" \u2014 ");
     EXPECT_EQ(Lines(),
-              (QStringList{QStringLiteral("+A (1E )") + dash +
+              (QStringList{QStringLiteral("+A (1E)") + dash +
                                QStringLiteral("Button (5, 1), Button (3, 2)"),
-                           QStringLiteral("+B (30 )"),
-                           QStringLiteral("-B (30 )") + dash + QStringLiteral("Button (4, 4)")}));
+                           QStringLiteral("+B (30)"),
+                           QStringLiteral("-B (30)") + dash + QStringLiteral("Button (4, 4)")}));
     SaveScreenshot(Window(), QStringLiteral("KeyTest"));
 }
 
@@ -398,7 +398,7 @@ TEST_F(KeyTestWindowTest, TheMemoMenusFollowSelectionClipboardAndReadOnly) {
     EXPECT_EQ(state(text), QStringLiteral("11011"));
     QApplication::clipboard()->setText(QStringLiteral("x"));
     EXPECT_EQ(state(text), QStringLiteral("11111"));
-    scancodes->setPlainText(QStringLiteral("+A (1E )"));
+    scancodes->setPlainText(QStringLiteral("+A (1E)"));
     scancodes->selectAll();
     EXPECT_EQ(state(scancodes), QStringLiteral("01011")); // read-only: nothing to cut or paste
 
@@ -519,16 +519,40 @@ TEST_F(MainWindowTest, DevicesSupportedListsTheModelsAndPrintsTheChosenOnesParam
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Device list"));
         auto* list = dialog.findChild<QListWidget*>();
         const TKeyboards& keyboards = manager->Keyboards();
-        EXPECT_EQ(list->count(), keyboards.Count());
-        for (int i = 0; i < keyboards.Count() && i < list->count(); ++i)
-            EXPECT_EQ(list->item(i)->text(), keyboards.Items(i)->Name());
+        // By name, numbers as numbers: KB-40, KB-60W, KB-64, KB-120, KB-128.
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        EXPECT_EQ(names.size(), keyboards.Count());
+        QStringList prefixes;
+        for (const QString& name : names)
+            prefixes << name.section(QLatin1Char(' '), 0, 0);
+        EXPECT_EQ(prefixes, (QStringList{QStringLiteral("KB-40"), QStringLiteral("KB-60W"),
+                                         QStringLiteral("KB-64"), QStringLiteral("KB-120"),
+                                         QStringLiteral("KB-128")}));
         EXPECT_EQ(list->currentItem()->data(Qt::UserRole).toInt(), 2);
         EXPECT_EQ(devices.ParamLines(), KeyboardParamLines(keyboards.ItemByID(2)->Params()));
         dialog.show();
+        QCoreApplication::processEvents();
+        // No model name and no parameter line is cut.
+        for (const QString& name : names)
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(name) + 8, list->viewport()->width())
+                << name.toStdString();
+        auto* params = dialog.findChild<QPlainTextEdit*>();
+        EXPECT_TRUE(dialog.rect().contains(params->geometry())) << "the window cuts the parameters";
+        EXPECT_TRUE(dialog.rect().contains(list->geometry()));
+        for (int i = 0; i < list->count(); ++i) {
+            list->setCurrentRow(i);
+            for (const QString& line : devices.ParamLines())
+                EXPECT_LE(params->fontMetrics().horizontalAdvance(line),
+                          params->viewport()->width())
+                    << line.toStdString();
+        }
+        list->setCurrentRow(0);
         SaveScreenshot(dialog, QStringLiteral("DeviceList"));
         dialog.hide();
-        list->setCurrentRow(0);
-        EXPECT_EQ(devices.ParamLines(), KeyboardParamLines(keyboards.Items(0)->Params()));
+        const int firstID = list->item(0)->data(Qt::UserRole).toInt();
+        EXPECT_EQ(devices.ParamLines(), KeyboardParamLines(keyboards.ItemByID(firstID)->Params()));
         return int(QDialog::Accepted);
     };
     CreateMain(2);

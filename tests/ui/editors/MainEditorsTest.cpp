@@ -17,6 +17,7 @@
 #include "ui_KeyDialog.h"
 #include "ui_KeyboardDialog.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSet>
 #include <QTest>
@@ -132,11 +133,17 @@ TEST_F(MainEditorsTest, LayoutPropertiesBindsAnotherModelAndTheWindowTakesItsSiz
     EXPECT_EQ(Doc()->ModelText(), next.Name());
     EXPECT_EQ(Doc()->ModifiedText(), QStringLiteral("Modified"));
 
+    // The new grid's full size where the window has room for it, else as much as fits.
     const QSize grid = TKeyGridGeometry::DocumentSize(next.Width() + 1, next.Height() + 1, 1);
-    EXPECT_EQ(Doc()->Grid().size(), grid);
+    EXPECT_EQ(Doc()->Grid().maximumSize(), grid);
     auto* window = qobject_cast<QMdiSubWindow*>(Doc()->parentWidget());
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->contentsRect().contains(Doc()->geometry()));
+    const QSize room = window->mdiArea()->viewport()->size();
+    if (room.width() >= window->width() + 20 && room.height() >= window->height() + 20)
+        EXPECT_EQ(Doc()->Grid().size(), grid);
+    else
+        EXPECT_TRUE(window->mdiArea()->viewport()->rect().contains(window->geometry()));
 
     // Keys the old model lacked start as macros, which the key dialog can edit.
     int added = 0;

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "QtPrinters.h"
+#include "Screenshots.h"
 #include "model/CodeTable.h"
 #include "ui/editors/PcScanCodes.h"
 #include "ui/editors/fmuCodes.h"
@@ -115,6 +116,30 @@ TEST_F(RecorderTest, ExtendedKeysAreRecordedAndEscapeEndsRecordingThenCloses) {
     EXPECT_FALSE(editor.isVisible()); // the second Escape closes
     editor.Open(QString(), rmBoth);
     EXPECT_TRUE(editor.IsRecording()); // every opening records again
+}
+
+// On and off must not look alike: a red record sign only while recording.
+TEST_F(RecorderTest, TheRecordButtonIsRedOnlyWhileOn) {
+    const auto redPixels = [](QPushButton& button) {
+        const QImage image = button.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 150 && c.red() > c.green() + 80 && c.red() > c.blue() + 60;
+            }
+        return count;
+    };
+    editor.Open(QString(), rmBoth);
+    QPushButton& button = *editor.Form().recordButton;
+    ASSERT_TRUE(button.isChecked());
+    const int on = redPixels(button);
+    SaveScreenshot(editor, QStringLiteral("codes-recording"));
+    button.click();
+    ASSERT_FALSE(button.isChecked());
+    EXPECT_GT(on, 10);
+    EXPECT_EQ(redPixels(button), 0);
+    SaveScreenshot(editor, QStringLiteral("codes-not-recording"));
 }
 
 TEST_F(RecorderTest, TabMovesTheFocusAndIsNotRecorded) {

@@ -117,7 +117,7 @@ TEST(NotesDialogTest, OkOnlyWithValidNotesAndFilesByLines) {
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().startsWith("C1;10;5;\nD1;20;5\n"));
     EXPECT_EQ(script.Prompt.Questions().last().Filters.first(),
-              QStringLiteral("Text files (*.txt)"));
+              QStringLiteral("Text file (*.txt)"));
 
     ClickOk(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

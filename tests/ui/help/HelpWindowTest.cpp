@@ -1,4 +1,7 @@
+#include "GuideCommands.h"
 #include "main/MainFixture.h"
+#include "ui/common/Translations.h"
+#include "ui/help/GuideLanguage.h"
 #include "ui/help/HelpTopics.h"
 #include "ui/help/fmuHelp.h"
 #include "ui/main/fmuAbout.h"
@@ -7,8 +10,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -135,9 +140,29 @@ TEST_F(HelpWindowTest, OpenInBrowserWithoutABrowserNamesTheGuidesFile) {
 }
 
 TEST(HelpGuide, EveryWindowTopicResolves) {
-    for (const QString& topic : HelpTopics::AllTopics())
+    for (const QString& topic : HelpTopics::AllTopics()) {
         EXPECT_EQ(Unresolved(QStringLiteral("index.html"), topic), QString())
             << topic.toStdString();
+        EXPECT_EQ(Unresolved(QStringLiteral("ru/index.html"), topic), QString())
+            << "ru/" << topic.toStdString();
+    }
+}
+
+// The guide follows the windows' language, as the translations do.
+TEST(HelpGuide, TheRussianGuideIsChosenForTheRussianLanguage) {
+    const QString russian = QDir(GuideDir).filePath(QStringLiteral("ru"));
+    EXPECT_EQ(GuideDirFor(GuideDir, Translations::Russian), russian);
+    EXPECT_EQ(GuideDirFor(GuideDir, Translations::English), GuideDir);
+    QTemporaryDir onlyEnglish;
+    EXPECT_EQ(GuideDirFor(onlyEnglish.path(), Translations::Russian), onlyEnglish.path());
+}
+
+// The guide names commands as the menus show them ("<b>Edit, Check layout</b>").
+TEST_F(HelpWindowTest, EveryMenuCommandTheGuideNamesIsInTheMenus) {
+    const QStringList missing = MissingMenuCommands(GuideDir, *main->menuBar());
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+    // Against no menus every named command is missing: the check reads the guide.
+    EXPECT_GT(MissingMenuCommands(GuideDir, QMenuBar()).size(), 40);
 }
 
 TEST(HelpGuide, EveryLinkAndPictureOfTheGuideResolves) {
@@ -157,9 +182,14 @@ TEST(HelpGuide, EveryLinkAndPictureOfTheGuideResolves) {
             EXPECT_EQ(Unresolved(page, target), QString()) << target.toStdString();
         }
     }
-    EXPECT_GT(pages, 10);
-    // Every page is reachable from the contents.
-    EXPECT_EQ(TfmHelp::ReadContents(GuideDir).size(), pages - 1);
+    EXPECT_GT(pages, 20);
+    // Every page of each language's guide is reachable from its contents, and the Russian
+    // guide has the pages of the English one.
+    const QStringList english = QDir(GuideDir).entryList({QStringLiteral("*.html")}, QDir::Files);
+    const QString russianDir = QDir(GuideDir).filePath(QStringLiteral("ru"));
+    EXPECT_EQ(TfmHelp::ReadContents(GuideDir).size(), english.size() - 1);
+    EXPECT_EQ(QDir(russianDir).entryList({QStringLiteral("*.html")}, QDir::Files), english);
+    EXPECT_EQ(TfmHelp::ReadContents(russianDir).size(), english.size() - 1);
 }
 
 } // namespace

@@ -205,7 +205,7 @@ TEST_F(MainDeviceTest, AgreeingToTheFirmwareUpdateOpensTheProgramsFolder) {
     ASSERT_EQ(prompt.Questions().size(), 2);
     const auto& dialog = prompt.Questions().at(1);
     EXPECT_EQ(dialog.Type, Question::OpenFile);
-    EXPECT_EQ(dialog.Filters, (QStringList{QStringLiteral("Keyboard programs (*.prg)"),
+    EXPECT_EQ(dialog.Filters, (QStringList{QStringLiteral("Keyboard program (*.prg)"),
                                            QStringLiteral("All files (*.*)")}));
     EXPECT_TRUE(dialog.FileName.contains(QStringLiteral("Programs")));
     // The folder is shipped, with a README that says where keyboard programs come from.
@@ -316,7 +316,7 @@ TEST_F(MainDeviceTest, MemoryFilesGoThroughTheirDialogs) {
     Trigger(TCommand::ReadLayoutToFile);
     WaitForJob();
     EXPECT_EQ(prompt.Questions().first().Filters,
-              QStringList{QStringLiteral("Tastix layouts (*.bin)")});
+              QStringList{QStringLiteral("Tastix image (*.bin)")});
     // A name for what is read, never the folder's.
     EXPECT_TRUE(prompt.Questions().first().FileName.endsWith(
         QStringLiteral("/Virtual keyboard layout.bin")))

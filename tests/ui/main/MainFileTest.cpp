@@ -52,7 +52,7 @@ TEST_F(MainWindowTest, SavingANewLayoutAsksForTheFileAndFormat) {
     const auto& question = prompt.Questions().first();
     EXPECT_EQ(question.Type, Question::SaveFile);
     EXPECT_EQ(question.Filters.size(), 3);
-    EXPECT_EQ(question.Filters.first(), QStringLiteral("Layout Tastix (*.xml)"));
+    EXPECT_EQ(question.Filters.first(), QStringLiteral("Tastix layout (*.xml)"));
     EXPECT_EQ(QFileInfo(question.FileName).fileName(), QStringLiteral("Layout 1"));
 
     const QString saved = FilePath(QStringLiteral("first.xml"));

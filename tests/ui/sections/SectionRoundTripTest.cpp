@@ -26,7 +26,7 @@ std::vector<TLayoutDifference> SectionDifferences(const TKBLayout& first, const 
                                                   TDiffScope scope) {
     std::vector<TLayoutDifference> sections;
     for (const TLayoutDifference& difference : CompareLayouts(first, second, scope)) {
-        if (!difference.Place.startsWith(QLatin1String("key R")))
+        if (!difference.Place.startsWith(QLatin1String("Button (")))
             sections.push_back(difference);
     }
     return sections;
