@@ -17,6 +17,21 @@ Save anyway?</source>
     </message>
 </context>
 <context>
+    <name>CodeBytes</name>
+    <message>
+        <source>%1: not a valid code sequence</source>
+        <translation>%1: недопустимая последовательность кодов</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes, %3 more than %4</source>
+        <translation>%1: %2 байт, на %3 больше %4</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes, %3 of %4 left</source>
+        <translation>%1: %2 байт, осталось %3 из %4</translation>
+    </message>
+</context>
+<context>
     <name>CodesDialog</name>
     <message>
         <source>Scancodes</source>
@@ -29,22 +44,6 @@ Save anyway?</source>
     <message>
         <source>While on, the keys pressed in the list are recorded; Escape turns it off</source>
         <translation>Пока включено, нажатые в списке клавиши записываются; Escape выключает запись</translation>
-    </message>
-    <message>
-        <source>Record</source>
-        <translation>Запись</translation>
-    </message>
-    <message>
-        <source>Select...</source>
-        <translation>Выбрать...</translation>
-    </message>
-    <message>
-        <source>Add...</source>
-        <translation>Добавить...</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Очистить</translation>
     </message>
     <message>
         <source>OK</source>
@@ -61,6 +60,22 @@ Save anyway?</source>
     <message>
         <source>The TAB and ESC keys are added with the &quot;Select...&quot; button.</source>
         <translation>Клавиши TAB и ESC добавляются кнопкой «Выбрать...».</translation>
+    </message>
+    <message>
+        <source>&amp;Record</source>
+        <translation>&amp;Запись</translation>
+    </message>
+    <message>
+        <source>&amp;Select...</source>
+        <translation>&amp;Выбрать...</translation>
+    </message>
+    <message>
+        <source>&amp;Add...</source>
+        <translation>&amp;Добавить...</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>&amp;Очистить</translation>
     </message>
 </context>
 <context>
@@ -199,36 +214,32 @@ Save anyway?</source>
         <translation>Все файлы</translation>
     </message>
     <message>
-        <source>Keyboard programs</source>
-        <translation>Программы клавиатуры</translation>
-    </message>
-    <message>
-        <source>Layout Tastix</source>
-        <translation>Раскладка Tastix</translation>
-    </message>
-    <message>
-        <source>Tastix layout (program 1.3)</source>
-        <translation>Раскладка Tastix (программа 1.3)</translation>
-    </message>
-    <message>
-        <source>Tastix layout (program 2.8)</source>
-        <translation>Раскладка Tastix (программа 2.8)</translation>
-    </message>
-    <message>
-        <source>Tastix layout (program 3.0)</source>
-        <translation>Раскладка Tastix (программа 3.0)</translation>
-    </message>
-    <message>
-        <source>Tastix layouts</source>
-        <translation>Раскладки Tastix</translation>
-    </message>
-    <message>
         <source>Text file</source>
         <translation>Текстовый файл</translation>
     </message>
     <message>
-        <source>Text files</source>
-        <translation>Текстовые файлы</translation>
+        <source>Keyboard program</source>
+        <translation>Программа клавиатуры</translation>
+    </message>
+    <message>
+        <source>Tastix layout</source>
+        <translation>Раскладка Tastix</translation>
+    </message>
+    <message>
+        <source>Tastix image</source>
+        <translation>Образ Tastix</translation>
+    </message>
+    <message>
+        <source>Tastix image, program 1.3</source>
+        <translation>Образ Tastix, программа 1.3</translation>
+    </message>
+    <message>
+        <source>Tastix image, program 2.8</source>
+        <translation>Образ Tastix, программа 2.8</translation>
+    </message>
+    <message>
+        <source>Tastix image, program 3.0</source>
+        <translation>Образ Tastix, программа 3.0</translation>
     </message>
 </context>
 <context>
@@ -244,6 +255,81 @@ Save anyway?</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>Findings</name>
+    <message>
+        <source>Keylock</source>
+        <translation>Ключ-замок</translation>
+    </message>
+    <message>
+        <source>Scroll wheel</source>
+        <translation>Колесо прокрутки</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Изображение</translation>
+    </message>
+    <message>
+        <source>Press scancodes</source>
+        <translation>Скан-коды нажатия</translation>
+    </message>
+    <message>
+        <source>Release scancodes</source>
+        <translation>Скан-коды отпускания</translation>
+    </message>
+    <message>
+        <source>IButton reader</source>
+        <translation>Считыватель iButton</translation>
+    </message>
+    <message>
+        <source>Prefix</source>
+        <translation>Префикс</translation>
+    </message>
+    <message>
+        <source>Suffix</source>
+        <translation>Суффикс</translation>
+    </message>
+    <message>
+        <source>Magnetic stripe reader</source>
+        <translation>Считыватель магнитных карт</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>Layer %1</source>
+        <translation>Слой %1</translation>
+    </message>
+    <message>
+        <source>Position %1</source>
+        <translation>Положение %1</translation>
+    </message>
+    <message>
+        <source>Track %1</source>
+        <translation>Дорожка %1</translation>
+    </message>
+    <message>
+        <source>%1.  Scancode %2: No release scancode defined</source>
+        <translation>%1.  Скан-код %2: не задан код отпускания</translation>
+    </message>
+    <message>
+        <source>%1.  Scancode %2: Release scancode is before press scancode</source>
+        <translation>%1.  Скан-код %2: код отпускания стоит раньше кода нажатия</translation>
+    </message>
+    <message>
+        <source>%1: position count %2 differs from the keyboard model&apos;s %3</source>
+        <translation>%1: положений %2, а у модели клавиатуры %3</translation>
+    </message>
+    <message>
+        <source>%1. String %2 Replaced for %3</source>
+        <translation>%1. Строка %2 заменена на %3</translation>
+    </message>
+    <message>
+        <source>%1. String %2 found</source>
+        <translation>%1. Найдена строка %2</translation>
     </message>
 </context>
 <context>
@@ -541,15 +627,15 @@ Save anyway?</source>
     </message>
     <message>
         <source>&amp;Add</source>
-        <translation>&amp;Добавить</translation>
+        <translation>Доб&amp;авить</translation>
     </message>
     <message>
         <source>&amp;Change</source>
-        <translation>&amp;Изменить</translation>
+        <translation>Изм&amp;енить</translation>
     </message>
     <message>
         <source>D&amp;elete</source>
-        <translation>&amp;Удалить</translation>
+        <translation>Уда&amp;лить</translation>
     </message>
     <message>
         <source>Delete a&amp;ll</source>
@@ -648,6 +734,10 @@ Save anyway?</source>
     <message>
         <source>&amp;Note:</source>
         <translation>&amp;Примечание:</translation>
+    </message>
+    <message>
+        <source>A binary image holds at most 255 bytes of press codes and 255 of release codes per key</source>
+        <translation>Двоичный образ вмещает не более 255 байт кодов нажатия и 255 байт кодов отпускания на клавишу</translation>
     </message>
 </context>
 <context>
@@ -774,20 +864,12 @@ Save anyway?</source>
         <translation>Дорожка 1</translation>
     </message>
     <message>
-        <source>Prefix:</source>
-        <translation>Префикс:</translation>
-    </message>
-    <message>
         <source>Select scancodes</source>
         <translation>Выбрать скан-коды</translation>
     </message>
     <message>
         <source>...</source>
         <translation>...</translation>
-    </message>
-    <message>
-        <source>Suffix:</source>
-        <translation>Суффикс:</translation>
     </message>
     <message>
         <source>Track 2</source>
@@ -812,6 +894,30 @@ Save anyway?</source>
     <message>
         <source>Edit the sound</source>
         <translation>Изменить звук</translation>
+    </message>
+    <message>
+        <source>&amp;Prefix:</source>
+        <translation>&amp;Префикс:</translation>
+    </message>
+    <message>
+        <source>&amp;Suffix:</source>
+        <translation>&amp;Суффикс:</translation>
+    </message>
+    <message>
+        <source>P&amp;refix:</source>
+        <translation>П&amp;рефикс:</translation>
+    </message>
+    <message>
+        <source>S&amp;uffix:</source>
+        <translation>С&amp;уффикс:</translation>
+    </message>
+    <message>
+        <source>Pref&amp;ix:</source>
+        <translation>Пр&amp;ефикс:</translation>
+    </message>
+    <message>
+        <source>Suffi&amp;x:</source>
+        <translation>Суффи&amp;кс:</translation>
     </message>
 </context>
 <context>
@@ -1225,6 +1331,65 @@ Program memory size, bytes: %2</source>
         <source>Enter the key number in hexadecimal digits</source>
         <translation>Введите номер ключа шестнадцатеричными цифрами</translation>
     </message>
+    <message>
+        <source>Reading mode: %1, %2</source>
+        <translation>Чтение режима: %1, %2</translation>
+    </message>
+    <message>
+        <source>Switching keyboard to %1, %2</source>
+        <translation>Переключение клавиатуры: %1, %2</translation>
+    </message>
+    <message>
+        <source>work mode</source>
+        <translation>рабочий режим</translation>
+    </message>
+    <message>
+        <source>loader mode</source>
+        <translation>режим загрузчика</translation>
+    </message>
+    <message>
+        <source>layout memory</source>
+        <translation>память раскладки</translation>
+    </message>
+    <message>
+        <source>program memory</source>
+        <translation>память программы</translation>
+    </message>
+</context>
+<context>
+    <name>NewLayoutDialog</name>
+    <message>
+        <source>New layout</source>
+        <translation>Новая раскладка</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard model:</source>
+        <translation>&amp;Модель клавиатуры:</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Модель</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Слои</translation>
+    </message>
+    <message>
+        <source>Reader</source>
+        <translation>Считыватель</translation>
+    </message>
+    <message>
+        <source>Wheel</source>
+        <translation>Колесо</translation>
+    </message>
+    <message>
+        <source>Key grid</source>
+        <translation>Сетка клавиш</translation>
+    </message>
 </context>
 <context>
     <name>NotesDialog</name>
@@ -1237,28 +1402,28 @@ Program memory size, bytes: %2</source>
         <translation>Ноты в виде нота;длительность;громкость, например C1;10;5;D1;20;5</translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Открыть</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Сохранить</translation>
-    </message>
-    <message>
-        <source>Test</source>
-        <translation>Прослушать</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Очистить</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Открыть</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Сохранить</translation>
+    </message>
+    <message>
+        <source>&amp;Test</source>
+        <translation>&amp;Прослушать</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>О&amp;чистить</translation>
     </message>
 </context>
 <context>
@@ -1353,16 +1518,8 @@ Program memory size, bytes: %2</source>
         <translation>Колесо прокрутки</translation>
     </message>
     <message>
-        <source>Scrolling</source>
-        <translation>Прокрутка</translation>
-    </message>
-    <message>
         <source>Scroll up</source>
         <translation>Прокрутка вверх</translation>
-    </message>
-    <message>
-        <source>Scancodes:</source>
-        <translation>Скан-коды:</translation>
     </message>
     <message>
         <source>Select scancodes</source>
@@ -1371,10 +1528,6 @@ Program memory size, bytes: %2</source>
     <message>
         <source>...</source>
         <translation>...</translation>
-    </message>
-    <message>
-        <source>Sound:</source>
-        <translation>Звук:</translation>
     </message>
     <message>
         <source>Play the sound on the keyboard</source>
@@ -1393,16 +1546,36 @@ Program memory size, bytes: %2</source>
         <translation>Прокрутка вниз</translation>
     </message>
     <message>
-        <source>Wheel click</source>
-        <translation>Нажатие колеса</translation>
-    </message>
-    <message>
         <source>Single click</source>
         <translation>Одинарное нажатие</translation>
     </message>
     <message>
         <source>Double click</source>
         <translation>Двойное нажатие</translation>
+    </message>
+    <message>
+        <source>Sc&amp;rolling</source>
+        <translation>&amp;Прокрутка</translation>
+    </message>
+    <message>
+        <source>&amp;Scancodes:</source>
+        <translation>&amp;Скан-коды:</translation>
+    </message>
+    <message>
+        <source>S&amp;ound:</source>
+        <translation>&amp;Звук:</translation>
+    </message>
+    <message>
+        <source>S&amp;cancodes:</source>
+        <translation>Ск&amp;ан-коды:</translation>
+    </message>
+    <message>
+        <source>So&amp;und:</source>
+        <translation>З&amp;вук:</translation>
+    </message>
+    <message>
+        <source>&amp;Wheel click</source>
+        <translation>&amp;Нажатие колеса</translation>
     </message>
 </context>
 <context>
@@ -1418,6 +1591,14 @@ Program memory size, bytes: %2</source>
     <message>
         <source>&amp;Key:</source>
         <translation>&amp;Клавиша:</translation>
+    </message>
+    <message>
+        <source>Name or hexadecimal code</source>
+        <translation>Имя или шестнадцатеричный код</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
     </message>
 </context>
 <context>
@@ -1455,6 +1636,26 @@ Program memory size, bytes: %2</source>
     <message>
         <source>Release: </source>
         <translation>Отпускание: </translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Клавиши</translation>
+    </message>
+    <message>
+        <source>Types: </source>
+        <translation>Набирает: </translation>
+    </message>
+    <message>
+        <source>Differs from the keyboard:</source>
+        <translation>Отличается от клавиатуры:</translation>
+    </message>
+    <message>
+        <source>Changed since the layout was saved</source>
+        <translation>Изменена после сохранения раскладки</translation>
+    </message>
+    <message>
+        <source>No action</source>
+        <translation>Нет действия</translation>
     </message>
 </context>
 <context>
@@ -1518,8 +1719,12 @@ Program memory size, bytes: %2</source>
         <translation>&lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;&lt;br&gt;Техническая поддержка: &lt;a href=&quot;mailto:%2&quot;&gt;%2&lt;/a&gt;</translation>
     </message>
     <message>
-        <source>Check for updates...</source>
-        <translation>Проверить обновления...</translation>
+        <source>Versions</source>
+        <translation>Версии</translation>
+    </message>
+    <message>
+        <source>&amp;Check for updates...</source>
+        <translation>&amp;Проверить обновления...</translation>
     </message>
 </context>
 <context>
@@ -1546,6 +1751,14 @@ Program memory size, bytes: %2</source>
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Models</source>
+        <translation>Модели</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Параметры</translation>
     </message>
 </context>
 <context>
@@ -1574,6 +1787,18 @@ Program memory size, bytes: %2</source>
         <source>Layout [%1] was modified. Save?</source>
         <translation>Раскладка [%1] изменена. Сохранить?</translation>
     </message>
+    <message>
+        <source>Image: %1 bytes</source>
+        <translation>Образ: %1 байт</translation>
+    </message>
+    <message>
+        <source>of %1 (%2%)</source>
+        <translation>из %1 (%2%)</translation>
+    </message>
+    <message>
+        <source>Image: cannot be built</source>
+        <translation>Образ: построить нельзя</translation>
+    </message>
 </context>
 <context>
     <name>TfmError</name>
@@ -1582,8 +1807,8 @@ Program memory size, bytes: %2</source>
         <translation>Ошибка</translation>
     </message>
     <message>
-        <source>Send report</source>
-        <translation>Отправить отчёт</translation>
+        <source>&amp;Send report</source>
+        <translation>&amp;Отправить отчёт</translation>
     </message>
 </context>
 <context>
@@ -1637,6 +1862,14 @@ Program memory size, bytes: %2</source>
         <translation>Не удалось запустить браузер, чтобы показать эту страницу. Откройте файл руководства в браузере сами:
 %1</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Страница</translation>
+    </message>
 </context>
 <context>
     <name>TfmIButtonKey</name>
@@ -1664,12 +1897,12 @@ Program memory size, bytes: %2</source>
         <translation>Копировать в буфер обмена</translation>
     </message>
     <message>
-        <source>Copy</source>
-        <translation>Копировать</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
     </message>
 </context>
 <context>
@@ -1677,6 +1910,18 @@ Program memory size, bytes: %2</source>
     <message>
         <source>Key</source>
         <translation>Клавиша</translation>
+    </message>
+    <message>
+        <source>Till receives: %1</source>
+        <translation>Касса получит: %1</translation>
+    </message>
+    <message>
+        <source>Press codes</source>
+        <translation>Коды нажатия</translation>
+    </message>
+    <message>
+        <source>Release codes</source>
+        <translation>Коды отпускания</translation>
     </message>
 </context>
 <context>
@@ -2247,6 +2492,96 @@ Discard their recovery copies? Copies that are kept stay where they are and are 
 
 Удалить их копии для восстановления? Оставленные копии останутся на месте и не будут предлагаться снова, пока не изменятся.</translation>
     </message>
+    <message>
+        <source>Layer</source>
+        <translation>Слой</translation>
+    </message>
+    <message>
+        <source>Copy layer to</source>
+        <translation>Копировать слой в</translation>
+    </message>
+    <message>
+        <source>Swap with</source>
+        <translation>Поменять местами с</translation>
+    </message>
+    <message>
+        <source>Device list</source>
+        <translation>Список устройств</translation>
+    </message>
+    <message>
+        <source>New...</source>
+        <translation>Создать...</translation>
+    </message>
+    <message>
+        <source>New layout</source>
+        <translation>Новая раскладка</translation>
+    </message>
+    <message>
+        <source>Find next</source>
+        <translation>Найти далее</translation>
+    </message>
+    <message>
+        <source>Select the next key found</source>
+        <translation>Выбрать следующую найденную клавишу</translation>
+    </message>
+    <message>
+        <source>Clear layer</source>
+        <translation>Очистить слой</translation>
+    </message>
+    <message>
+        <source>Compare with keyboard</source>
+        <translation>Сравнить с клавиатурой</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Сравнить</translation>
+    </message>
+    <message>
+        <source>Compare the layout with the keyboard&apos;s</source>
+        <translation>Сравнить раскладку с раскладкой клавиатуры</translation>
+    </message>
+    <message>
+        <source>Mark changed keys</source>
+        <translation>Отмечать изменённые клавиши</translation>
+    </message>
+    <message>
+        <source>No differences</source>
+        <translation>Различий нет</translation>
+    </message>
+    <message>
+        <source>Layout compared with %1: no differences</source>
+        <translation>Раскладка сравнена с %1: различий нет</translation>
+    </message>
+    <message>
+        <source>Layout compared with %1: %2 differences</source>
+        <translation>Раскладка сравнена с %1: различий: %2</translation>
+    </message>
+    <message>
+        <source>Program %1 reads layouts in the %2 image, and the keyboard holds its layout in the %3 image.
+Rewrite the layout in the %2 image?</source>
+        <translation>Программа %1 читает раскладки в образе %2, а клавиатура хранит раскладку в образе %3.
+Переписать раскладку в образ %2?</translation>
+    </message>
+    <message>
+        <source>The keyboard&apos;s layout is left in the %1 image, which program %2 does not read</source>
+        <translation>Раскладка клавиатуры оставлена в образе %1, который программа %2 не читает</translation>
+    </message>
+    <message>
+        <source>Layout rewritten in the %1 image and verified</source>
+        <translation>Раскладка переписана в образ %1 и проверена</translation>
+    </message>
+    <message>
+        <source>Can not find &quot;%1&quot;</source>
+        <translation>Не найдено: «%1»</translation>
+    </message>
+    <message>
+        <source>Copy layer %1 to layer %2</source>
+        <translation>Копирование слоя %1 в слой %2</translation>
+    </message>
+    <message>
+        <source>Swap layer %1 with layer %2</source>
+        <translation>Обмен слоя %1 и слоя %2</translation>
+    </message>
 </context>
 <context>
     <name>TfmMessageWindow</name>
@@ -2273,6 +2608,29 @@ Discard their recovery copies? Copies that are kept stay where they are and are 
     <message>
         <source>Save messages</source>
         <translation>Сохранить сообщения</translation>
+    </message>
+</context>
+<context>
+    <name>TfmNewLayout</name>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Tracks %1</source>
+        <translation>Дорожки %1</translation>
+    </message>
+    <message>
+        <source>%1 keys, %2 × %3</source>
+        <translation>%1 клавиш, %2 × %3</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
     </message>
 </context>
 <context>
@@ -2344,14 +2702,6 @@ Discard their recovery copies? Copies that are kept stay where they are and are 
         <translation>Ориентация:</translation>
     </message>
     <message>
-        <source>Book</source>
-        <translation>Книжная</translation>
-    </message>
-    <message>
-        <source>Album</source>
-        <translation>Альбомная</translation>
-    </message>
-    <message>
         <source>Portrait</source>
         <translation>Книжная</translation>
     </message>
@@ -2362,6 +2712,18 @@ Discard their recovery copies? Copies that are kept stay where they are and are 
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Страницы</translation>
+    </message>
+    <message>
+        <source>Till text</source>
+        <translation>Текст для кассы</translation>
+    </message>
+    <message>
+        <source>Under each caption, what the key types at the till</source>
+        <translation>Под каждой надписью — что клавиша набирает на кассе</translation>
     </message>
 </context>
 <context>
@@ -2438,8 +2800,8 @@ Discard their recovery copies? Copies that are kept stay where they are and are 
         <translation>Восстановить</translation>
     </message>
     <message>
-        <source>Discard</source>
-        <translation>Отбросить</translation>
+        <source>&amp;Discard</source>
+        <translation>&amp;Отбросить</translation>
     </message>
 </context>
 <context>
@@ -2464,36 +2826,12 @@ Discard their recovery copies? Copies that are kept stay where they are and are 
         <translation>Настройки</translation>
     </message>
     <message>
-        <source>General</source>
-        <translation>Общие</translation>
-    </message>
-    <message>
         <source>Behaviour</source>
         <translation>Поведение</translation>
     </message>
     <message>
-        <source>Save layout before loading to device</source>
-        <translation>Сохранять раскладку перед записью в устройство</translation>
-    </message>
-    <message>
-        <source>Check update on startup</source>
-        <translation>Проверять обновления при запуске</translation>
-    </message>
-    <message>
-        <source>Read back and compare what was written to the device</source>
-        <translation>Читать обратно и сверять записанное в устройство</translation>
-    </message>
-    <message>
-        <source>Keep a backup of the keyboard&apos;s layout before writing</source>
-        <translation>Сохранять резервную копию раскладки клавиатуры перед записью</translation>
-    </message>
-    <message>
         <source>Device</source>
         <translation>Устройство</translation>
-    </message>
-    <message>
-        <source>Update device list</source>
-        <translation>Обновить список устройств</translation>
     </message>
     <message>
         <source>Keyboard model for new layouts</source>
@@ -2512,20 +2850,8 @@ Discard their recovery copies? Copies that are kept stay where they are and are 
         <translation>Шрифт</translation>
     </message>
     <message>
-        <source>Font...</source>
-        <translation>Шрифт...</translation>
-    </message>
-    <message>
         <source>Log file</source>
         <translation>Журнал</translation>
-    </message>
-    <message>
-        <source>Log enabled</source>
-        <translation>Вести журнал</translation>
-    </message>
-    <message>
-        <source>Log file:</source>
-        <translation>Файл журнала:</translation>
     </message>
     <message>
         <source>...</source>
@@ -2536,16 +2862,8 @@ Discard their recovery copies? Copies that are kept stay where they are and are 
         <translation>Выбрать файл журнала</translation>
     </message>
     <message>
-        <source>Defaults</source>
-        <translation>По умолчанию</translation>
-    </message>
-    <message>
         <source>System</source>
         <translation>Как в системе</translation>
-    </message>
-    <message>
-        <source>Log files (*.log)</source>
-        <translation>Файлы журнала (*.log)</translation>
     </message>
     <message>
         <source>All files (*)</source>
@@ -2554,6 +2872,70 @@ Discard their recovery copies? Copies that are kept stay where they are and are 
     <message>
         <source>The settings could not be saved to &quot;%1&quot;.</source>
         <translation>Не удалось сохранить настройки в «%1».</translation>
+    </message>
+    <message>
+        <source>&amp;General</source>
+        <translation>&amp;Общие</translation>
+    </message>
+    <message>
+        <source>&amp;Save layout before loading to device</source>
+        <translation>&amp;Сохранять раскладку перед записью в устройство</translation>
+    </message>
+    <message>
+        <source>Check &amp;update on startup</source>
+        <translation>&amp;Проверять обновления при запуске</translation>
+    </message>
+    <message>
+        <source>&amp;Read back and compare what was written to the device</source>
+        <translation>&amp;Читать обратно и сверять записанное в устройство</translation>
+    </message>
+    <message>
+        <source>Keep a &amp;backup of the keyboard&apos;s layout before writing</source>
+        <translation>Сохранять &amp;резервную копию раскладки клавиатуры перед записью</translation>
+    </message>
+    <message>
+        <source>Update &amp;device list</source>
+        <translation>Обновить список &amp;устройств</translation>
+    </message>
+    <message>
+        <source>&amp;Theme</source>
+        <translation>&amp;Тема</translation>
+    </message>
+    <message>
+        <source>&amp;Font</source>
+        <translation>&amp;Шрифт</translation>
+    </message>
+    <message>
+        <source>Fo&amp;nt...</source>
+        <translation>Шри&amp;фт...</translation>
+    </message>
+    <message>
+        <source>&amp;Log file</source>
+        <translation>&amp;Журнал</translation>
+    </message>
+    <message>
+        <source>Log &amp;enabled</source>
+        <translation>&amp;Вести журнал</translation>
+    </message>
+    <message>
+        <source>Log f&amp;ile:</source>
+        <translation>&amp;Файл журнала:</translation>
+    </message>
+    <message>
+        <source>&amp;Defaults</source>
+        <translation>По &amp;умолчанию</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Светлая</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Тёмная</translation>
+    </message>
+    <message>
+        <source>Log file (*.log)</source>
+        <translation>Файл журнала (*.log)</translation>
     </message>
 </context>
 <context>
@@ -2569,6 +2951,30 @@ Discard their recovery copies? Copies that are kept stay where they are and are 
     <message>
         <source>Text</source>
         <translation>Текст</translation>
+    </message>
+    <message>
+        <source>&amp;Scancodes</source>
+        <translation>&amp;Скан-коды</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>&amp;Текст</translation>
+    </message>
+    <message>
+        <source>Show card &amp;data</source>
+        <translation>Показывать &amp;данные карт</translation>
+    </message>
+    <message>
+        <source>Unless checked, card numbers, iButton IDs and reader data show only their first 6 and last 4 characters</source>
+        <translation>Если флажок снят, номера карт, идентификаторы iButton и данные считывателя показываются только первыми 6 и последними 4 символами</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>Every key pressed here is written down, Escape too. To close the window, press %1 or click &quot;%2&quot;.</source>
+        <translation>Здесь записывается каждая нажатая клавиша, и Escape тоже. Чтобы закрыть окно, нажмите %1 или кнопку «%2».</translation>
     </message>
 </context>
 <context>
@@ -2626,6 +3032,17 @@ Discard their recovery copies? Copies that are kept stay where they are and are 
     <message>
         <source>Update server is unavailable</source>
         <translation>Сервер обновлений недоступен</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Изменения</translation>
+    </message>
+</context>
+<context>
+    <name>TillText</name>
+    <message>
+        <source>%1 (US English), %2 (Russian)</source>
+        <translation>%1 (английская, США), %2 (русская)</translation>
     </message>
 </context>
 </TS>
