@@ -240,9 +240,9 @@ TEST_F(BatchCliTest, DiffComparesAFileWithTheKeyboardOfDevice) {
     EXPECT_EQ(r.code, 1) << r.err.toStdString();
     const QStringList lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
-    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("Layer 2, key R1C2: ")))
+    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("Layer 2, Button (2, 1): ")))
         << r.out.toStdString();
-    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("Layer 2, key R1C2: ")))
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("Layer 2, Button (2, 1): ")))
         << r.out.toStdString();
 
     // One file and a keyboard, never two files and a keyboard.

@@ -83,14 +83,19 @@ protected:
 TEST_F(XmlLayoutCodeCostTest, ReadingCodesAllocatesNothingPerCode) {
     constexpr int Few = 2000;
     constexpr int Many = 20000;
+    // What is made once for the first codes read (tables, caches) is no cost per code.
+    ReadCost(Few);
+    const qint64 few = ReadCost(Few);
     // A growing list reallocates a few times; one allocation per code would give 18,000.
-    EXPECT_LT(ReadCost(Many) - ReadCost(Few), 100);
+    EXPECT_LT(ReadCost(Many) - few, 100);
 }
 
 TEST_F(XmlLayoutCodeCostTest, ParsingAndDecodingCodesAllocateNothingPerCode) {
     constexpr int Few = 2000;
     constexpr int Many = 20000;
-    EXPECT_LT(SequenceCost(Many) - SequenceCost(Few), 100);
+    SequenceCost(Few);
+    const qint64 few = SequenceCost(Few);
+    EXPECT_LT(SequenceCost(Many) - few, 100);
 }
 
 } // namespace

@@ -11,7 +11,8 @@ j_open test-layout
 j_shortcut ctrl+Home Return
 dialog='^Key: Button \(1, 1\)$'
 j_wait_window "$dialog"
-j_click "$dialog" 'push button=...'
+# The press field's "...", named by its tool tip.
+j_click "$dialog" 'push button=Select scancodes for this field#1'
 codes='^Scancodes$'
 j_wait_window "$codes"
 j_click "$codes" 'Clear'
@@ -46,6 +47,6 @@ j_wait_gone "$dialog"
 
 j_save "$J_FILE"
 j_expect_diff "$J_BASE" "$J_FILE" <<'DIFF'
-Layer 1, key R1C1: press codes "+[ -[ +1 -1 +] -]" -> "+Q"
-Layer 3, key R1C1: press codes "+[ -[ +1 -1 +] -]" -> "+W"
+Layer 1, Button (1, 1): press codes "+[ -[ +1 -1 +] -]" -> "+Q"
+Layer 3, Button (1, 1): press codes "+[ -[ +1 -1 +] -]" -> "+W"
 DIFF

@@ -34,6 +34,6 @@ j_wait_gone '^IButton key$'
 
 j_save "$J_FILE"
 j_expect_diff "$J_BASE" "$J_FILE" <<'DIFF'
-Layer 1, key R1C1: type "none" -> "Macro"
-Layer 1, key R1C1: press codes "" -> "+A"
+Layer 1, Button (1, 1): type "none" -> "Macro"
+Layer 1, Button (1, 1): press codes "" -> "+A"
 DIFF

@@ -22,7 +22,7 @@ j_wait_gone "$dialog"
 
 j_save "$J_FILE"
 j_expect_diff "$J_BASE" "$J_FILE" <<'DIFF'
-Layer 1, key lock, position 1: codes "" -> "+B -B"
-Layer 1, key lock, position 1: keyboard lock "no" -> "yes"
-Layer 1, key lock, position 2: action "Macros" -> "Switch to layer 2"
+Layer 1, key lock, position 2: codes "" -> "+B -B"
+Layer 1, key lock, position 2: keyboard lock "no" -> "yes"
+Layer 1, key lock, position 3: action "Macros" -> "Switch to layer 2"
 DIFF

@@ -29,6 +29,6 @@ j_wait_gone "$dialog"
 
 j_save "$J_FILE"
 j_expect_diff "$J_BASE" "$J_FILE" <<'DIFF'
-Layer 1, key R1C1: type "none" -> "Macro"
-Layer 1, key R1C1: press codes "" -> "+F1 -F1 +1 -1"
+Layer 1, Button (1, 1): type "none" -> "Macro"
+Layer 1, Button (1, 1): press codes "" -> "+F1 -F1 +1 -1"
 DIFF

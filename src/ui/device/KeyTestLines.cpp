@@ -30,7 +30,8 @@ QChar Typed(const QString& token) {
 }
 
 QString HiddenLine(const QString& token, int bytes) {
-    return QStringLiteral("%1* (%2)").arg(token.left(1), QStringLiteral("** ").repeated(bytes));
+    return QStringLiteral("%1* (%2)").arg(
+        token.left(1), QStringList(bytes, QStringLiteral("**")).join(QLatin1Char(' ')));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "model/Keyboard.h"
 #include "model/Keyboards.h"
+#include "ui/common/AccessibleNames.h"
 #include "ui_NewLayoutDialog.h"
 
 #include <QHeaderView>
@@ -58,6 +59,7 @@ TfmNewLayout::TfmNewLayout(const TKeyboards& keyboards, QWidget* parent)
         ui_->modelList->resizeColumnToContents(column);
     ui_->modelList->setMinimumWidth(ui_->modelList->header()->length() + 24);
     connect(ui_->modelList, &QTreeWidget::currentItemChanged, this, &TfmNewLayout::ShowPicture);
+    NameItemViewsByLabels(*this);
 }
 
 TfmNewLayout::~TfmNewLayout() = default;

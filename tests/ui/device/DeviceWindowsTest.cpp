@@ -436,11 +436,11 @@ TEST_F(KeyTestWindowTest, CardNumbersShowMaskedUnlessCardDataIsShown) {
     const QStringList lines = Lines();
     ASSERT_EQ(lines.size(), 2 * 18);
     EXPECT_EQ(lines.mid(2, 2),
-              (QStringList{QStringLiteral("+4 (05 )"), QStringLiteral("-4 (05 )")}));
+              (QStringList{QStringLiteral("+4 (05)"), QStringLiteral("-4 (05)")}));
     for (int i = 6; i < 12; ++i)
         EXPECT_EQ(lines.mid(2 + 2 * i, 2),
-                  (QStringList{QStringLiteral("+* (** )"), QStringLiteral("-* (** )")}));
-    EXPECT_EQ(lines.at(2 + 2 * 12), QStringLiteral("+1 (02 )"));
+                  (QStringList{QStringLiteral("+* (**)"), QStringLiteral("-* (**)")}));
+    EXPECT_EQ(lines.at(2 + 2 * 12), QStringLiteral("+1 (02)"));
     SaveScreenshot(Window(), QStringLiteral("KeyTestCardNumber"));
 
     auto* show = Window().findChild<QCheckBox*>();
@@ -448,7 +448,7 @@ TEST_F(KeyTestWindowTest, CardNumbersShowMaskedUnlessCardDataIsShown) {
     EXPECT_EQ(show->text(), QStringLiteral("Show card &data"));
     EXPECT_FALSE(show->isChecked());
     QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(4, show->height() / 2));
-    EXPECT_EQ(Lines().at(2 + 2 * 8), QStringLiteral("+1 (02 )"));
+    EXPECT_EQ(Lines().at(2 + 2 * 8), QStringLiteral("+1 (02)"));
     // Every opening hides the card data again.
     Trigger(TCommand::KeyboardTest);
     EXPECT_FALSE(show->isChecked());

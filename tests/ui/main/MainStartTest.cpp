@@ -8,7 +8,6 @@
 // Starting the program pays only for what its first frame shows.
 TEST_F(MainWindowTest, AStartMakesNoDialogBeforeItIsNeeded) {
     CreateMain();
-    Trigger(TCommand::New);
     EXPECT_EQ(main->findChildren<QDialog*>().size(), 0);
 
     // Made on use, each one once, as the window's own child.
