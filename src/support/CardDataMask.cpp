@@ -52,14 +52,16 @@ QList<TRange> CardNumbers(QStringView text) {
     // Maximal runs only: a number inside a longer run of digits is no card number.
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype digitEnd = RunEnd(text, i, IsDigit);
-        const qsizetype hexEnd = RunEnd(text, i, IsHexDigit);
         const qsizetype digits = digitEnd - i;
         const bool startsRun = i == 0 || !IsHexDigit(text[i - 1]);
+        // Measured at the start of a run only: inside a long run of hex letters, measuring it
+        // at every character would make a log line's masking quadratic.
+        const qsizetype hexEnd = startsRun ? RunEnd(text, i, IsHexDigit) : i;
         if (digits >= MinPan && digits <= MaxPan && PassesLuhn(text.sliced(i, digits)) &&
             (i == 0 || !IsDigit(text[i - 1]))) {
             ranges.append({i, digits});
             i = digitEnd;
-        } else if (startsRun && hexEnd - i == IButtonDigits) {
+        } else if (hexEnd - i == IButtonDigits) {
             ranges.append({i, IButtonDigits});
             i = hexEnd;
         } else {
